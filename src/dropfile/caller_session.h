@@ -1,0 +1,65 @@
+#pragma once
+// The one record about the caller, the line and the clock for a door run.
+// Flags hold -1/0 unless noted (localOnly holds 1/0).
+#include <cstdint>
+#include <string>
+
+#include "dropfile/kept_values.h"
+
+namespace alms {
+
+struct CallerSession {
+  // Caller identity and account
+  std::string userName, firstName, lastName, alias, password, city;
+  std::string homePhone, dataPhone, birthDate;
+  int16_t userRecord = 0;
+  int32_t securityLevel = 0;
+  int16_t timesOn = 0;
+  std::string lastDateOn, expertMode, defaultProtocol;
+  int16_t pageLength = 0;
+  std::string expirationDate, lastNewFilesScan, userComment;
+  int32_t uploads = 0, downloads = 0, uploadKb = 0, downloadKb = 0;
+  int32_t dailyDownloadKb = 0, dailyDownloadLimitKb = 0, filesToday = 0;
+  int32_t downloadLimitBytes = 0;
+
+  // The clock (minutes)
+  int16_t minutesLeft = 0, minutesLeftNow = 0, minutesUsed = 0, minutesInDoor = 0;
+  int16_t timePenalty = 0;
+  std::string logonTime;
+  int16_t logonMinute = 0, doorStartMinute = 0, timeAllowed = 0;
+  int16_t keyboardTimeout = 0;
+
+  // Terminal and display flags
+  int16_t colourMode = 0, ansiMode = 0;
+  std::string graphicsText;
+  int16_t localDisplay = 0;
+  int16_t localOnly = 0;  // 1/0
+  int16_t printerOn = 0, pageBell = 0, callerAlarm = 0;
+  int16_t errorCorrected = 0;
+  std::string exitMark;
+
+  // Line, node and port
+  std::string baudRate, lockedRate, comPortText;
+  int16_t comPort = 0, irq = 0, useFossil = 0, fossilStatus = 0;
+  int16_t nodeNumber = 0;
+  int16_t dropFileType = 0;
+  std::string dropFilePath;
+
+  // BBS, sysop and product
+  std::string bbsName, sysopFirstName, sysopLastName, sysopName;
+  std::string productName, productVersion, programId;
+
+  // PCBoard
+  std::string usersFilePath;
+  int16_t minutesToday = 0, messagesLeft = 0;
+
+  KeptValues kept;
+};
+
+namespace dropfile_type {
+inline constexpr int16_t none = 0, pcboardSys = 1, usersSys = 2, doorSys = 3, callInfo = 4,
+                         chainTxt = 5, dorInfo = 6, sfDoors = 7, userInfo = 8, gtUser = 9,
+                         triBbs = 10;
+}
+
+}  // namespace alms

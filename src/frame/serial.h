@@ -1,0 +1,54 @@
+#pragma once
+// The serial service the framework talks to: a caller line (or none), the
+// carrier-lost event, and the open/close operations of the door's port.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/caller_line.h"
+
+namespace alms {
+
+class SerialService {
+ public:
+  // Opens the line for a port: (port, useFossil, settings) -> line, or null
+  // when no driver answers (FOSSIL) ; throws Failure when a device fails.
+  using Opener = std::function<std::unique_ptr<CallerLine>(int, bool, const LineSettings&)>;
+
+  explicit SerialService(Opener opener);
+
+  // status: IRQ in, FOSSIL status out (0x1954 when the driver is present).
+  void openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud,
+                int handshake, int useFossil);
+  void closePort();
+  bool isOpen() const { return line_ != nullptr; }
+  void flushInput();
+  bool charAvailable();
+  // Next byte or 0 when none waits.
+  uint8_t readChar();
+  void sendText(std::string_view bytes);
+  bool carrierLost();
+  void setDtr(bool on);
+  int pollFd() const;
+
+  // The carrier-lost event: raised when sending or checking meets a lost
+  // carrier while armed; taken by the framework between two steps.
+  void armCarrierEvent(bool armed) { armed_ = armed; if (!armed) pending_ = false; }
+  bool carrierEventArmed() const { return armed_; }
+  // True once after the event was raised (and clears it).
+  bool takeCarrierEvent();
+
+  // Tests attach a scripted line directly.
+  void attach(std::unique_ptr<CallerLine> line) { line_ = std::move(line); }
+  CallerLine* line() { return line_.get(); }
+
+ private:
+  void noteCarrier();
+  Opener opener_;
+  std::unique_ptr<CallerLine> line_;
+  bool armed_ = false;
+  bool pending_ = false;
+};
+
+}  // namespace alms

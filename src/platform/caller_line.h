@@ -1,0 +1,49 @@
+#pragma once
+// The caller's line: one pollable descriptor per backend (serial device,
+// an inherited descriptor, a telnet socket, standard input and output).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/environment.h"
+
+namespace alms {
+
+class CallerLine {
+ public:
+  virtual ~CallerLine() = default;
+  // Restores the line's modes (a terminal goes back to how it was found).
+  virtual void close() = 0;
+  virtual void flushInput() = 0;
+  virtual bool byteAvailable() = 0;
+  // The next received byte, or -1 at once when none waits; never blocks.
+  virtual int readByte() = 0;
+  // Sends every byte, waiting for the line as needed; stops at a lost carrier.
+  virtual void send(std::string_view bytes) = 0;
+  // DCD dropped, hang-up, end of file, a write error or SIGHUP seen.
+  virtual bool carrierLost() = 0;
+  virtual void setDtr(bool on) = 0;
+  // Descriptor to poll for input and hang-up.
+  virtual int pollFd() const = 0;
+};
+
+struct LineSettings {
+  int dataBits = 8;
+  int parity = 0;       // 0 none
+  long baud = 0;        // 0 keeps the line as the BBS left it
+  int handshake = 3;    // 1 XON/XOFF, 2 RTS/CTS, 3 both
+};
+
+// "FD": the caller on standard input and output. Null when either is closed
+// (the driver is not present).
+std::unique_ptr<CallerLine> openStdioLine();
+// COM port n: ALMS_COMn names a device path, "fd:N" or "telnet:N"; unset
+// means /dev/ttyS(n-1). Throws Failure when the line cannot be opened.
+std::unique_ptr<CallerLine> openComLine(int port, const LineSettings& settings,
+                                        const Environment& env);
+
+// SIGHUP is caught (not fatal) and marks every line's carrier lost.
+void installHangupHandler();
+bool hangupSeen();
+
+}  // namespace alms

@@ -1,0 +1,51 @@
+#pragma once
+// Run-time failures carry the error number of the error table and the
+// location code of the failing step; one trap per program reports them.
+#include <exception>
+#include <string>
+
+namespace alms {
+
+namespace error {
+inline constexpr int overflow = 6;
+inline constexpr int fileNotFound = 53;
+inline constexpr int badFileMode = 54;
+inline constexpr int deviceIo = 57;
+inline constexpr int diskFull = 61;
+inline constexpr int inputPastEnd = 62;
+inline constexpr int badRecordNumber = 63;
+inline constexpr int badFileName = 64;
+inline constexpr int deviceUnavailable = 68;
+inline constexpr int permissionDenied = 70;
+inline constexpr int pathFileAccess = 75;
+inline constexpr int pathNotFound = 76;
+inline constexpr int printerNotReady = 25;  // not in the table: "Undefined error"
+}  // namespace error
+
+class Failure : public std::exception {
+ public:
+  Failure(int errorNumber, int location = 0, std::string detail = {});
+  int errorNumber() const { return errorNumber_; }
+  int location() const { return location_; }
+  const std::string& detail() const { return detail_; }
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  int errorNumber_;
+  int location_;
+  std::string detail_;
+  std::string what_;
+};
+
+// The error number that an errno value stands for.
+int errorNumberFromErrno(int errnoValue);
+// Throws Failure with the number for errno (as it is now) and the location.
+[[noreturn]] void throwErrno(int location, const std::string& detail = {});
+
+// Thrown by the operations that end the program ("never return") once their
+// work is done, so that destructors restore the terminal and release the line.
+struct ProgramExit {
+  int exitCode = 0;
+};
+
+}  // namespace alms

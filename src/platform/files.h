@@ -1,0 +1,55 @@
+#pragma once
+// File access for every program. All names passed here are already-resolved
+// Linux paths (see dos_path.h). Failures throw Failure with the error number
+// for the errno and the caller's location code.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace alms {
+
+// True when the file opens for reading; empty names give false, names are
+// cut at 79 bytes as DOS did.
+bool fileExists(const std::string& path);
+// Size in bytes, or -1 when the file cannot be examined.
+long fileSize(const std::string& path);
+
+std::string readWholeFile(const std::string& path, int location = 0);
+// Replaces the file's contents in place (same inode and name), as a BBS
+// expects of its drop file.
+void overwriteFile(const std::string& path, std::string_view bytes, int location = 0);
+// Appends under an exclusive flock, then fsync; creates with the given mode.
+void appendToFile(const std::string& path, std::string_view bytes, unsigned mode = 0644,
+                  int location = 0);
+// Writes a temporary file beside the target, fsyncs it and renames it over.
+void atomicRewrite(const std::string& path, std::string_view bytes, unsigned mode = 0600,
+                   int location = 0);
+
+// Fixed-size records numbered from 1. Reading a record past the end of the
+// file gives zero bytes for the missing part (as DOS random files did);
+// record number 0 throws Failure(63).
+std::string readRecord(const std::string& path, std::size_t recordSize, long recordNumber,
+                       int location = 0);
+void writeRecord(const std::string& path, std::size_t recordSize, long recordNumber,
+                 std::string_view bytes, int location = 0);
+
+// A file kept open for appending records under an exclusive lock; the donor
+// file is opened at the start of a door run and written once.
+class AppendFile {
+ public:
+  AppendFile() = default;
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+  ~AppendFile();
+  // Opens (creating with mode) for appending.
+  void open(const std::string& path, unsigned mode, int location = 0);
+  bool isOpen() const { return fd_ >= 0; }
+  // One write under flock(LOCK_EX), then fsync.
+  void appendLocked(std::string_view bytes, int location = 0);
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace alms
