@@ -21,6 +21,7 @@ struct FrameState {
 
 // The door's command line as start-up reads it.
 struct CommandLine {
+  std::string raw;         // the words after the program name, joined by blanks (main sets it)
   std::string upper;       // whole line, upper case, leading blanks removed
   std::string configPath;  // first word, trimmed, as written
   bool local = false;      // "LOCAL"
