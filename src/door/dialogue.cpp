@@ -1,0 +1,303 @@
+#include "door/dialogue.h"
+
+#include <string>
+
+#include "common/basic_text.h"
+#include "donorfile/donor_file.h"
+#include "door/letter.h"
+#include "frame/error_log.h"
+#include "frame/framework.h"
+#include "frame/startup.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace alms {
+
+namespace {
+
+// A prompt of the dialogue: where it stands and how its answer is taken.
+struct PromptSpec {
+  const char* text;
+  int row, col, maxLength;
+  int promptFg, promptBg;
+  int echoFg = 15, echoBg = 15;
+  int32_t timeLimit = 60;
+  int autoEnter = 1;
+};
+
+namespace prompts {
+const PromptSpec continueDonation{"Do you wish to continue with your donation? (Y/n) ", 23, 17, 1,
+                                  12, 15, 12, 15};
+const PromptSpec firstName{"  First Name:  ", 10, 19, 25, 13, 15};
+const PromptSpec lastName{"   Last Name:  ", 11, 19, 25, 13, 15};
+const PromptSpec address{"     Address:  ", 12, 19, 25, 13, 15};
+const PromptSpec city{"        City:  ", 13, 19, 25, 13, 15};
+const PromptSpec state{"       State:  ", 14, 19, 3, 13, 15};
+const PromptSpec zip{"         Zip:  ", 15, 19, 10, 13, 15};
+const PromptSpec phone{"     Phone #:  ", 16, 19, 14, 13, 15};
+const PromptSpec correct{"Is the above information correct? (Y/n) ", 23, 19, 1, 14, 15};
+const PromptSpec useCard{"Would you like to use a credit card? (Y/n) ", 13, 19, 1, 13, 15};
+const PromptSpec selectCard{"Select Desired Credit Card : ", 15, 14, 14, 13, 15, 15, 15, 180};
+const PromptSpec cardContinue{"Press <ENTER> to continue: ", 23, 27, 1, 14, 15};
+const PromptSpec cardHolder{"           Name:  ", 11, 19, 25, 13, 0, 15, 0};
+const PromptSpec cardNumber{"    Card Number:  ", 15, 19, 25, 13, 0, 15, 0};
+const PromptSpec cardExpiry{"Expiration Date:  ", 19, 19, 5, 13, 15};
+const PromptSpec pageContinue{"Press <ENTER> to continue:", 23, 27, 1, 14, 15};
+// Row 26 as the page passes it; output clamps it to 23.
+const PromptSpec amount{"Enter the amount you wish to donate: ", 26, 21, 3, 12, 15, 15, 15, 60, 0};
+}  // namespace prompts
+
+// The details page: each prompt and the field its answer fills.
+struct DetailField {
+  const PromptSpec* prompt;
+  std::string DonorRecord::*field;
+};
+const DetailField kDetailFields[] = {
+    {&prompts::firstName, &DonorRecord::firstName}, {&prompts::lastName, &DonorRecord::lastName},
+    {&prompts::address, &DonorRecord::address},     {&prompts::city, &DonorRecord::city},
+    {&prompts::state, &DonorRecord::state},         {&prompts::zip, &DonorRecord::zip},
+    {&prompts::phone, &DonorRecord::phone},
+};
+
+// The card menu lines, in the order they are written.
+struct CardLine {
+  std::string DoorOptions::*option;
+  const char* name;
+  int row, nameCol;
+  const char* key;
+};
+const CardLine kCardLines[] = {
+    {&DoorOptions::acceptVisa, "            Visa  ", 10, 24, "= V  "},
+    {&DoorOptions::acceptMasterCard, "       MasterCard  ", 11, 23, "= M  "},
+    {&DoorOptions::acceptAmex, " American Express  ", 13, 23, "= A  "},
+    {&DoorOptions::acceptDiscover, "     DiscoverCard  ", 12, 23, "= D  "},
+};
+
+// The card selections that name a card.
+struct CardChoice {
+  const char* key;
+  const char* cardName;
+};
+const CardChoice kCardChoices[] = {
+    {"V", "Visa"}, {"M", "MasterCard"}, {"A", "American Express"}, {"D", "Discover Card"}};
+
+// Location codes of the door's failures in the error log.
+namespace location {
+constexpr int donorFile = 500;
+constexpr int letter = 600;
+}  // namespace location
+
+class DonationDialogue {
+ public:
+  explicit DonationDialogue(DoorFramework& fw) : fw_(fw), out_(fw.output), in_(fw.input) {}
+
+  [[noreturn]] void run() {
+    CallerSession& s = fw_.session;
+    s.productName = "Almsgate";
+    s.productVersion = " v2.0";
+    s.programId = "Almsg20";
+    s.keyboardTimeout = 180;
+    startSession(fw_);
+    out_.clearScreen(0);
+    options_ = readDoorOptions(fw_.configFile);
+    fw_.configFile.reset();
+    donorFile_.openForAppend(resolveDosPath("donor.dat", fw_.env));
+    s.colourMode = -1;
+    out_.clearScreen(0);
+    in_.detectAnsi();
+
+    showTitleScreen();
+    out_.clearScreen(0);
+    fw_.display.sendAnsiFile("PRICEG.", 1);
+    if (ask(prompts::continueDonation) != "N") {
+      enterDonorDetails();
+      if (cardsAccepted(options_) && choosePayment()) {
+        payByCard();
+      } else {
+        showCheckNotice();
+      }
+      enterAmount();
+      showAddressFile();
+    }
+    showClosingScreen();
+    if (!pledge_.amountPledged.empty() && compareBytes(pledge_.amountPledged, "0") > 0) {
+      appendDonorRecord();
+      printLetters();
+    }
+    out_.clearScreen(0);
+    fw_.ending.endSession("Y");
+  }
+
+ private:
+  // Writes a centred line with a line end at column 1 of the row.
+  void lineText(std::string_view text, int fg, int row, int col = 1) {
+    out_.putText(text, fg, 0, 0, 0, row, col, 1, 1, 0, 0);
+  }
+
+  std::string ask(const PromptSpec& p) {
+    in_.getInput(p.maxLength, p.timeLimit, p.echoFg, p.echoBg, p.autoEnter, p.text, p.promptFg,
+                 p.promptBg, p.row, p.col, 1);
+    return storedAnswer(fw_.state.inputText);
+  }
+
+  void drawFormScreen(int top, int bottom) {
+    out_.clearScreen(0);
+    lineText("Almsgate", 14, 2);
+    lineText("Version 2.0", 15, 4);
+    out_.drawBox(top, 7, bottom, 72, 2, 14, 0, 15, 0, 32, 0, "", 1, 1);
+  }
+
+  void showTitleScreen() {
+    lineText("Almsgate", 14, 6);
+    lineText("Version 2.0", 15, 8);
+    lineText(std::string(41, '*'), 12, 13);
+    in_.pressEnter();
+  }
+
+  void enterDonorDetails() {
+    do {
+      drawFormScreen(7, 19);
+      for (const DetailField& f : kDetailFields) pledge_.*f.field = ask(*f.prompt);
+    } while (ask(prompts::correct) == "N");
+  }
+
+  // True when the caller takes the card menu.
+  bool choosePayment() {
+    drawFormScreen(11, 15);
+    return ask(prompts::useCard) != "N";
+  }
+
+  void payByCard() {
+    do {
+      chooseCard();
+    } while (!enterCardDetails());
+  }
+
+  void chooseCard() {
+    drawFormScreen(7, 19);
+    for (const CardLine& c : kCardLines) {
+      if (options_.*c.option != "Y") continue;
+      out_.putText(c.name, 11, 0, 0, 0, c.row, c.nameCol, 1, 0, 0, 0);
+      out_.putText(c.key, 15, 0, 0, 0, c.row, 41, 1, 0, 0, 0);
+    }
+    pledge_.cardType = ask(prompts::selectCard);
+    for (const CardChoice& choice : kCardChoices) {
+      if (pledge_.cardType != choice.key) continue;
+      cardName_ = choice.cardName;
+      lineText(std::string("You selected ") + choice.cardName + "!", 11, 17, 20);
+    }
+    ask(prompts::cardContinue);
+  }
+
+  // True when the caller confirms the card details.
+  bool enterCardDetails() {
+    drawFormScreen(7, 21);
+    lineText("Enter your name exactly as it appears on your credit card! ", 11, 9);
+    pledge_.cardHolder = ask(prompts::cardHolder);
+    lineText("Enter your credit card number! (Exm: 1243-1243-1231-6986)", 11, 13);
+    pledge_.cardNumber = ask(prompts::cardNumber);
+    lineText("Enter your credit card expiration date: (Exm: 12/94)", 11, 17);
+    pledge_.cardExpiry = ask(prompts::cardExpiry);
+    return ask(prompts::correct) != "N";
+  }
+
+  void showCheckNotice() {
+    drawFormScreen(11, 15);
+    lineText("We will gladly accept your personal check! ", 13, 13);
+    ask(prompts::pageContinue);
+  }
+
+  void enterAmount() {
+    for (;;) {
+      pledge_.amountPledged = "0";
+      out_.clearScreen(0);
+      fw_.display.sendAnsiFile("PRICEG.", 1);
+      pledge_.amountPledged = ask(prompts::amount);
+      if (isValidAmount(pledge_.amountPledged)) return;
+      showBadAmount();
+    }
+  }
+
+  void showBadAmount() {
+    out_.clearScreen(0);
+    out_.drawBox(9, 7, 13, 72, 2, 14, 0, 15, 0, 32, 0, "", 1, 1);
+    lineText("Enter digits 0 thru 9 only - No $ signs or decimals! ", 13, 11);
+    in_.pressEnter();
+  }
+
+  void showAddressFile() {
+    fw_.display.showTextFile("AddressG.", 0, 1);
+    ask(prompts::pageContinue);
+  }
+
+  void showClosingScreen() {
+    out_.clearScreen(0);
+    lineText("Almsgate", 14, 2);
+    lineText("Version 2.0", 15, 4);
+    ask(prompts::pageContinue);
+    out_.clearScreen(0);
+  }
+
+  void appendDonorRecord() {
+    const LocalTime now = fw_.clock.now();
+    pledge_.mark = kRecordMark;
+    pledge_.bbsExpiry = "00/00";
+    pledge_.amountReceived = "0";
+    pledge_.memo = "?";
+    pledge_.time = timeText(now);
+    pledge_.date = dateText(now);
+    try {
+      donorFile_.append(pledge_);
+      donorFile_.close();
+    } catch (const Failure& f) {
+      throw Failure(f.errorNumber(), location::donorFile, f.detail());
+    }
+    out_.clearScreen(0);
+  }
+
+  // The pledge is recorded already: a letter that cannot be printed is
+  // logged and the caller still goes back to the BBS the normal way.
+  void printLetters() {
+    if (options_.letterCopies == 0) return;
+    const int copies = options_.letterCopies == 2 ? 2 : 1;
+    try {
+      for (int copy = 0; copy < copies; ++copy) {
+        printThankYouLetter(pledge_, cardName_, fw_.session.bbsName, options_.printerPortName,
+                            fw_.clock, fw_.env);
+      }
+    } catch (const Failure& f) {
+      appendErrorLog(fw_.env, fw_.clock, f.errorNumber(), location::letter);
+    }
+  }
+
+  DoorFramework& fw_;
+  Output& out_;
+  Input& in_;
+  DoorOptions options_;
+  DonorRecord pledge_;
+  std::string cardName_;
+  DonorFile donorFile_;
+};
+
+}  // namespace
+
+bool isValidAmount(std::string_view amount) {
+  if (amount.empty() || amount.size() > 3) return false;
+  for (unsigned char c : amount) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string storedAnswer(std::string_view typed) {
+  std::string answer = upperAscii(typed);
+  for (char& c : answer) {
+    if (c == '"') c = '\'';
+  }
+  return answer;
+}
+
+void runDonationDoor(DoorFramework& fw) { DonationDialogue(fw).run(); }
+
+}  // namespace alms
