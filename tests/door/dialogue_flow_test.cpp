@@ -1,0 +1,127 @@
+// The whole pledge dialogue in a local session, driven by sysop keys.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "door/dialogue.h"
+#include "frame/frame_fixture.h"
+#include "platform/failure.h"
+
+namespace alms {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class DialogueFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("alms_dialogue_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    writeFile("ALMSG.CFG",
+              "DOOR.SYS\r\nTest BBS\r\nDana\r\nReyes\r\n0\r\nY\r\nY\r\nY\r\nY\r\nY\r\n1\r\nLPT1\r\n");
+    writeFile("ALMSG.LET", "Check body.\r\n");
+    writeFile("CREDIT.LET", "Card body.\r\n");
+    f_.env.set("ALMS_LPT1", (dir_ / "printer.out").string());
+    f_.fw.commandLine.raw = "ALMSG.CFG LOCAL";
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  void keys(std::string_view text) {
+    for (unsigned char c : text) f_.keys->pushKey(c);
+  }
+
+  void run() {
+    try {
+      runDonationDoor(f_.fw);
+    } catch (const ProgramExit&) {
+      return;
+    }
+  }
+
+  fs::path dir_, old_;
+  test::FrameFixture f_;
+};
+
+TEST_F(DialogueFlow, CardPledgeIsRecordedAndTheLetterPrinted) {
+  keys("\r");                     // title page
+  keys("\r");                     // price list (missing: "File not found!"), ENTER prompt
+  keys("y");                      // continue with the donation
+  keys("john\rcaller\r1 main st, apt 2\rdover\rnh\r03820\r555-1234\r");
+  keys("y");                      // details correct
+  keys("y");                      // use a card
+  keys("v\r");                    // Visa
+  keys("\r");                     // Press <ENTER> to continue:
+  keys("john q caller\r4111-1111\r12/94");  // the expiry fills its 5 places
+  keys("y");                      // card details correct
+  keys("\r");                     // price list again
+  keys("25\r");                   // amount
+  keys("\r");                     // address page
+  keys("\r");                     // closing page
+  run();
+  const std::string donor = readFile("donor.dat");
+  EXPECT_EQ(donor.substr(0, 44), "\"" + std::string(40, '*') + "\"\r\n");
+  EXPECT_NE(donor.find("\"JOHN\"\r\n\"CALLER\"\r\n\"1 MAIN ST, APT 2\"\r\n\"DOVER\"\r\n\"NH\"\r\n"
+                       "\"03820\"\r\n\"555-1234\"\r\n\"V\"\r\n\"12/94\"\r\n\"4111-1111\"\r\n\"25\"\r\n"
+                       "\"00/00\"\r\n\"0\"\r\n\"?\"\r\n\"JOHN Q CALLER\"\r\n"),
+            std::string::npos)
+      << donor;
+  const std::string letter = readFile(dir_ / "printer.out");
+  EXPECT_NE(letter.find("  Your method of payment is with Visa # 4111-1111\r\n"), std::string::npos);
+  EXPECT_NE(letter.find("Card body.\r\n\f\r\n"), std::string::npos);
+}
+
+TEST_F(DialogueFlow, DecliningWritesNoRecordButCreatesTheFile) {
+  keys("\r\rn\r");  // title, price list, "N", closing page
+  run();
+  ASSERT_TRUE(fs::exists("donor.dat"));
+  EXPECT_EQ(fs::file_size("donor.dat"), 0u);
+  EXPECT_FALSE(fs::exists(dir_ / "printer.out"));
+}
+
+TEST_F(DialogueFlow, CheckPledgeAfterABadAmount) {
+  keys("\r\ry");
+  keys("ann\rlee\r2 elm\rkeene\rnh\r03431\r555\r");
+  keys("y");
+  keys("n");     // no card: the check page
+  keys("\r");    // check page ENTER
+  keys("\r");    // price list
+  keys("$5\r");  // bad amount
+  keys("\r");    // bad-amount page ENTER
+  keys("\r");    // price list again
+  keys("05\r");  // good amount
+  keys("\r\r");  // address, closing
+  run();
+  const std::string donor = readFile("donor.dat");
+  EXPECT_NE(donor.find("\"555\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"05\"\r\n\"00/00\"\r\n\"0\"\r\n\"?\"\r\n\"\"\r\n"),
+            std::string::npos)
+      << donor;
+  const std::string letter = readFile(dir_ / "printer.out");
+  EXPECT_NE(letter.find("you pledged to contribute $05.00 to Test BBS."), std::string::npos);
+  EXPECT_NE(letter.find("personal check or money order.\r\nCheck body.\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace alms
