@@ -1,0 +1,53 @@
+#include "dropfile/day_number.h"
+
+#include <array>
+
+#include "common/basic_text.h"
+
+namespace alms {
+
+namespace {
+
+constexpr std::array<int, 12> daysBeforeMonth{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// BASIC's MID$: characters from `start` (from 1), clipped to the text.
+std::string_view mid(std::string_view text, std::size_t start, std::size_t count) {
+  if (start < 1 || start > text.size()) return {};
+  return text.substr(start - 1, count);
+}
+
+std::string_view right(std::string_view text, std::size_t count) {
+  return count >= text.size() ? text : text.substr(text.size() - count);
+}
+
+}  // namespace
+
+int32_t dayNumber(int year, int month, int day) {
+  const int64_t years = static_cast<int64_t>(year) - 1900;
+  const int64_t months = (month >= 1 && month <= 12) ? daysBeforeMonth[month - 1] : 0;
+  return static_cast<int32_t>(years * 36525 / 100 + months + day);
+}
+
+int32_t dayNumberOfYymmdd(std::string_view yymmdd) {
+  return dayNumber(1900 + readInt16(mid(yymmdd, 1, 2)), readInt16(mid(yymmdd, 3, 2)),
+                   readInt16(mid(yymmdd, 5, 2)));
+}
+
+std::string yymmddToMmDdYy(std::string_view yymmdd) {
+  const std::string t = trimBlanks(yymmdd);
+  std::string out(mid(t, 3, 2));
+  out += '-';
+  out += mid(t, 5, 2);
+  out += '-';
+  out += mid(t, 1, 2);
+  return out;
+}
+
+std::string mmDdYyToYymmdd(std::string_view mmDdYy) {
+  std::string out(right(mmDdYy, 2));
+  out += mmDdYy.substr(0, 2);
+  out += mid(mmDdYy, 4, 2);
+  return out;
+}
+
+}  // namespace alms

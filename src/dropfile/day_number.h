@@ -1,0 +1,24 @@
+#pragma once
+// PCBoard's dates: the day number of USERS.SYS and the users file's yymmdd
+// text, reshaped to and from the session's "mm-dd-yy".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace alms {
+
+// (year - 1900) * 365.25 rounded toward zero, plus the days of the months
+// before `month`, plus `day`; no further leap-year correction, as PCBoard
+// counts. A month outside 1..12 adds no days.
+int32_t dayNumber(int year, int month, int day);
+
+// yymmdd (year 1900 + yy) as a day number; non-digits read as 0.
+int32_t dayNumberOfYymmdd(std::string_view yymmdd);
+
+// "930315" -> "03-15-93"; blanks are trimmed first, so a blank date gives "--".
+std::string yymmddToMmDdYy(std::string_view yymmdd);
+// "03-15-93" -> "930315": the last two characters, the first two, then the
+// fourth and fifth; "03/15/93" reshapes the same way.
+std::string mmDdYyToYymmdd(std::string_view mmDdYy);
+
+}  // namespace alms
