@@ -25,6 +25,8 @@ class ItemReader {
   double readNumberItem();
 
  private:
+  void skipLineEnd();
+
   std::string data_;
   std::size_t pos_ = 0;
 };

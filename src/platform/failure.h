@@ -3,14 +3,18 @@
 // location code of the failing step; one trap per program reports them.
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace alms {
 
 namespace error {
 inline constexpr int overflow = 6;
+inline constexpr int deviceTimeout = 24;
+inline constexpr int badFileNumber = 52;
 inline constexpr int fileNotFound = 53;
 inline constexpr int badFileMode = 54;
 inline constexpr int deviceIo = 57;
+inline constexpr int fileAlreadyExists = 58;
 inline constexpr int diskFull = 61;
 inline constexpr int inputPastEnd = 62;
 inline constexpr int badRecordNumber = 63;
@@ -19,12 +23,18 @@ inline constexpr int deviceUnavailable = 68;
 inline constexpr int permissionDenied = 70;
 inline constexpr int pathFileAccess = 75;
 inline constexpr int pathNotFound = 76;
-inline constexpr int printerNotReady = 25;  // not in the table: "Undefined error"
+inline constexpr int printerNotReady = 57;  // shown as "Device I/O Error"
 }  // namespace error
 
 class Failure : public std::exception {
  public:
-  Failure(int errorNumber, int location = 0, std::string detail = {});
+  // Defined here so that common/, below the platform library, can throw it.
+  Failure(int errorNumber, int location = 0, std::string detail = {})
+      : errorNumber_(errorNumber),
+        location_(location),
+        detail_(std::move(detail)),
+        what_("error " + std::to_string(errorNumber) + " at location " +
+              std::to_string(location) + (detail_.empty() ? "" : ": " + detail_)) {}
   int errorNumber() const { return errorNumber_; }
   int location() const { return location_; }
   const std::string& detail() const { return detail_; }

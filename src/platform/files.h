@@ -30,6 +30,8 @@ void atomicRewrite(const std::string& path, std::string_view bytes, unsigned mod
 // record number 0 throws Failure(63).
 std::string readRecord(const std::string& path, std::size_t recordSize, long recordNumber,
                        int location = 0);
+// Writes exactly recordSize bytes: longer input is cut, shorter is padded
+// with zero bytes; the file is created (0644) when missing.
 void writeRecord(const std::string& path, std::size_t recordSize, long recordNumber,
                  std::string_view bytes, int location = 0);
 
@@ -50,6 +52,7 @@ class AppendFile {
 
  private:
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace alms

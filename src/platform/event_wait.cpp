@@ -1,0 +1,28 @@
+#include "platform/event_wait.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/failure.h"
+
+namespace alms {
+
+// A signal (SIGHUP on a lost line) ends the wait early on purpose: the
+// caller's next pass notices it.
+void PollWait::wait(int lineFd, int keyboardFd, int64_t timeoutMs) {
+  pollfd fds[2];
+  nfds_t count = 0;
+  for (int fd : {lineFd, keyboardFd}) {
+    if (fd < 0) continue;
+    fds[count].fd = fd;
+    fds[count].events = POLLIN;
+    fds[count].revents = 0;
+    ++count;
+  }
+  int timeout = timeoutMs <= 0 ? 0 : (timeoutMs > INT_MAX ? INT_MAX : static_cast<int>(timeoutMs));
+  if (poll(fds, count, timeout) < 0 && errno != EINTR) throwErrno(0, "poll");
+}
+
+}  // namespace alms

@@ -1,0 +1,47 @@
+#include "platform/failure.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace alms {
+
+namespace {
+struct ErrnoEntry {
+  int errnoValue;
+  int errorNumber;
+};
+
+constexpr ErrnoEntry errnoTable[] = {
+    {ENOENT, error::fileNotFound},
+    {ENOTDIR, error::pathNotFound},
+    {EACCES, error::permissionDenied},
+    {EPERM, error::permissionDenied},
+    {EROFS, error::permissionDenied},
+    {ENOSPC, error::diskFull},
+    {EDQUOT, error::diskFull},
+    {EIO, error::deviceIo},
+    {EEXIST, error::fileAlreadyExists},
+    {ENAMETOOLONG, error::badFileName},
+    {EBADF, error::badFileNumber},
+    {EISDIR, error::pathFileAccess},
+    {ENXIO, error::deviceUnavailable},
+    {ENODEV, error::deviceUnavailable},
+    {ETIMEDOUT, error::deviceTimeout},
+};
+}  // namespace
+
+int errorNumberFromErrno(int errnoValue) {
+  for (const ErrnoEntry& e : errnoTable) {
+    if (e.errnoValue == errnoValue) return e.errorNumber;
+  }
+  return error::pathFileAccess;
+}
+
+void throwErrno(int location, const std::string& detail) {
+  int saved = errno;
+  std::string text = detail.empty() ? std::string(std::strerror(saved))
+                                    : detail + ": " + std::strerror(saved);
+  throw Failure(errorNumberFromErrno(saved), location, std::move(text));
+}
+
+}  // namespace alms

@@ -1,0 +1,233 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/failure.h"
+
+namespace alms {
+
+namespace {
+
+constexpr std::size_t dosNameLimit = 79;
+
+int openOrThrow(const std::string& path, int flags, unsigned mode, int location) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwErrno(location, path);
+  return fd;
+}
+
+// Closes on every path out of a scope; a close that fails after a
+// successful write is reported by closeChecked instead.
+class FdGuard {
+ public:
+  explicit FdGuard(int fd) : fd_(fd) {}
+  FdGuard(const FdGuard&) = delete;
+  FdGuard& operator=(const FdGuard&) = delete;
+  ~FdGuard() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  void closeChecked(int location, const std::string& path) {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) throwErrno(location, path);
+  }
+
+ private:
+  int fd_;
+};
+
+void writeAll(int fd, std::string_view bytes, int location, const std::string& path) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(location, path);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void lockExclusive(int fd, int location, const std::string& path) {
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) throwErrno(location, path);
+  }
+}
+
+void syncOrThrow(int fd, int location, const std::string& path) {
+  if (fsync(fd) != 0) throwErrno(location, path);
+}
+
+// One append: the lock keeps two nodes' records from interleaving, fsync
+// makes a pledge survive a crash right after the door says it is saved.
+void appendLockedTo(int fd, std::string_view bytes, int location, const std::string& path) {
+  lockExclusive(fd, location, path);
+  try {
+    writeAll(fd, bytes, location, path);
+    syncOrThrow(fd, location, path);
+  } catch (...) {
+    flock(fd, LOCK_UN);
+    throw;
+  }
+  flock(fd, LOCK_UN);
+}
+
+off_t recordOffset(std::size_t recordSize, long recordNumber, int location) {
+  if (recordNumber < 1) throw Failure(error::badRecordNumber, location);
+  auto index = static_cast<unsigned long long>(recordNumber - 1);
+  auto limit = static_cast<unsigned long long>(std::numeric_limits<off_t>::max());
+  if (recordSize != 0 && index > limit / recordSize) {
+    throw Failure(error::badRecordNumber, location);
+  }
+  return static_cast<off_t>(index * recordSize);
+}
+
+std::string directoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool fileExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::string name = path.substr(0, dosNameLimit);
+  // O_NONBLOCK: a FIFO or a serial device must not hang the test.
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  ::close(fd);
+  return isFile;
+}
+
+long fileSize(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<long>(st.st_size);
+}
+
+std::string readWholeFile(const std::string& path, int location) {
+  FdGuard fd(openOrThrow(path, O_RDONLY, 0, location));
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(location, path);
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+void overwriteFile(const std::string& path, std::string_view bytes, int location) {
+  FdGuard fd(openOrThrow(path, O_WRONLY | O_TRUNC | O_CREAT, 0644, location));
+  writeAll(fd.get(), bytes, location, path);
+  fd.closeChecked(location, path);
+}
+
+void appendToFile(const std::string& path, std::string_view bytes, unsigned mode, int location) {
+  FdGuard fd(openOrThrow(path, O_WRONLY | O_APPEND | O_CREAT, mode, location));
+  appendLockedTo(fd.get(), bytes, location, path);
+  fd.closeChecked(location, path);
+}
+
+void atomicRewrite(const std::string& path, std::string_view bytes, unsigned mode, int location) {
+  std::string temp = path + ".XXXXXX";
+  int raw = mkostemp(temp.data(), O_CLOEXEC);
+  if (raw < 0) throwErrno(location, path);
+  FdGuard fd(raw);
+  try {
+    writeAll(fd.get(), bytes, location, temp);
+    syncOrThrow(fd.get(), location, temp);
+    if (fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) throwErrno(location, temp);
+    fd.closeChecked(location, temp);
+    if (rename(temp.c_str(), path.c_str()) != 0) throwErrno(location, path);
+  } catch (...) {
+    unlink(temp.c_str());
+    throw;
+  }
+  // The rename itself is only durable once the directory is synced; the
+  // data is already safe either way, so a failure here is not reported.
+  int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    ::close(dir);
+  }
+}
+
+std::string readRecord(const std::string& path, std::size_t recordSize, long recordNumber,
+                       int location) {
+  off_t offset = recordOffset(recordSize, recordNumber, location);
+  FdGuard fd(openOrThrow(path, O_RDONLY, 0, location));
+  std::string record(recordSize, '\0');
+  std::size_t done = 0;
+  while (done < recordSize) {
+    ssize_t n = pread(fd.get(), record.data() + done, recordSize - done,
+                      offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(location, path);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return record;
+}
+
+void writeRecord(const std::string& path, std::size_t recordSize, long recordNumber,
+                 std::string_view bytes, int location) {
+  off_t offset = recordOffset(recordSize, recordNumber, location);
+  std::string record(bytes.substr(0, recordSize));
+  record.resize(recordSize, '\0');
+  FdGuard fd(openOrThrow(path, O_WRONLY | O_CREAT, 0644, location));
+  std::size_t done = 0;
+  while (done < recordSize) {
+    ssize_t n = pwrite(fd.get(), record.data() + done, recordSize - done,
+                       offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(location, path);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  fd.closeChecked(location, path);
+}
+
+AppendFile::~AppendFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void AppendFile::open(const std::string& path, unsigned mode, int location) {
+  close();
+  fd_ = openOrThrow(path, O_WRONLY | O_APPEND | O_CREAT, mode, location);
+  path_ = path;
+}
+
+void AppendFile::appendLocked(std::string_view bytes, int location) {
+  if (fd_ < 0) throw Failure(error::badFileNumber, location, "file not open");
+  appendLockedTo(fd_, bytes, location, path_);
+}
+
+void AppendFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace alms
