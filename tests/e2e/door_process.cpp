@@ -1,0 +1,132 @@
+#include "door_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace alms::e2e {
+
+namespace fs = std::filesystem;
+
+DoorProcess::DoorProcess(const DoorRun& run) {
+  std::vector<std::string> envText = {"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm"};
+  for (const auto& [k, v] : run.env) envText.push_back(k + "=" + v);
+  if (run.wiring == CallerWiring::comPort) envText.push_back("ALMS_COM1=" + caller_.slavePath());
+  std::vector<std::string> argText = {ALMSDOOR_PATH};
+  argText.insert(argText.end(), run.args.begin(), run.args.end());
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    setsid();
+    // The console pty becomes the door's controlling terminal (/dev/tty).
+    ioctl(console_.slaveFd(), TIOCSCTTY, 0);
+    const int io = run.wiring == CallerWiring::stdio ? caller_.slaveFd() : console_.slaveFd();
+    dup2(io, 0);
+    dup2(io, 1);
+    if (caller_.slaveFd() > 2) close(caller_.slaveFd());
+    if (console_.slaveFd() > 2) close(console_.slaveFd());
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    if (chdir(run.dir.c_str()) != 0) _exit(127);
+    std::vector<char*> argv, envp;
+    for (auto& a : argText) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  caller_.closeSlave();
+  console_.closeSlave();
+}
+
+DoorProcess::~DoorProcess() {
+  if (!exited_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void DoorProcess::reap() {
+  if (exited_) return;
+  int st = 0;
+  if (waitpid(pid_, &st, WNOHANG) == pid_) {
+    exited_ = true;
+    status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  }
+}
+
+bool DoorProcess::waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    caller_.pump();
+    console_.pump();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    pollfd fds[2] = {{caller_.masterFd(), POLLIN, 0}, {console_.masterFd(), POLLIN, 0}};
+    poll(fds, 2, 20);
+    reap();
+  }
+}
+
+bool DoorProcess::waitForCallerText(const std::string& text, std::chrono::milliseconds limit) {
+  return waitFor([&] { return caller_.screenText().find(text) != std::string::npos; }, limit);
+}
+
+bool DoorProcess::waitForConsoleText(const std::string& text, std::chrono::milliseconds limit) {
+  return waitFor([&] { return console_.screenText().find(text) != std::string::npos; }, limit);
+}
+
+bool DoorProcess::expectCallerBytes(const std::string& text, std::chrono::milliseconds limit) {
+  size_t found = std::string::npos;
+  const bool ok = waitFor([&] {
+    found = caller_.received().find(text, callerOffset_);
+    return found != std::string::npos;
+  }, limit);
+  if (ok) callerOffset_ = found + text.size();
+  return ok;
+}
+
+int DoorProcess::waitExit(std::chrono::milliseconds limit) {
+  waitFor([&] {
+    reap();
+    return exited_;
+  }, limit);
+  return exited_ ? status_ : -1;
+}
+
+std::string makeWorkDir(const std::string& name, bool withDemoFiles) {
+  fs::path dir = fs::temp_directory_path() / ("alms_e2e_" + std::to_string(getpid()) + "_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  if (withDemoFiles) {
+    for (const auto& entry : fs::directory_iterator(ALMS_DEMO_DIR)) {
+      if (entry.path().filename() == "README.md") continue;
+      fs::copy(entry.path(), dir / entry.path().filename());
+    }
+  }
+  return dir.string();
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace alms::e2e

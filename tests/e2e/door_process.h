@@ -1,0 +1,66 @@
+#pragma once
+// Starts the real almsdoor the way a BBS does: the caller on one
+// pseudo-terminal, the sysop's console (its controlling terminal) on another.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace alms::e2e {
+
+enum class CallerWiring {
+  stdio,    // "FD": standard input and output on the caller's pty
+  comPort,  // ALMS_COM1 names the caller's pty slave; stdio on the console
+  none,     // a local session: stdio on the console
+};
+
+struct DoorRun {
+  std::string dir;                       // working directory
+  std::vector<std::string> args;         // command-line words
+  std::map<std::string, std::string> env;  // on top of PATH, HOME, TERM
+  CallerWiring wiring = CallerWiring::stdio;
+};
+
+class DoorProcess {
+ public:
+  explicit DoorProcess(const DoorRun& run);
+  ~DoorProcess();
+
+  PtyTerminal& caller() { return caller_; }
+  PtyTerminal& console() { return console_; }
+
+  // Pumps both terminals until the predicate holds or the time runs out.
+  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+  bool waitForCallerText(const std::string& text, std::chrono::milliseconds limit =
+                                                      std::chrono::seconds(15));
+  bool waitForConsoleText(const std::string& text, std::chrono::milliseconds limit =
+                                                       std::chrono::seconds(15));
+  // Waits until the caller has been sent the text after everything matched
+  // so far (prompts that repeat on several pages are told apart by order).
+  bool expectCallerBytes(const std::string& text, std::chrono::milliseconds limit =
+                                                      std::chrono::seconds(15));
+  // Waits for the program to end; its exit status, or -1 on time-out.
+  int waitExit(std::chrono::milliseconds limit = std::chrono::seconds(20));
+  bool exited() const { return exited_; }
+
+ private:
+  void reap();
+  PtyTerminal caller_;
+  PtyTerminal console_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  size_t callerOffset_ = 0;
+  int status_ = -1;
+};
+
+// A fresh working directory with the demo BBS files copied into it.
+std::string makeWorkDir(const std::string& name, bool withDemoFiles = true);
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace alms::e2e
