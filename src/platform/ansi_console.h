@@ -2,6 +2,8 @@
 // Interprets the byte stream written to the local "console device" the way
 // a DOS ANSI driver does, into the TextScreen. Survives any split of the
 // stream across writes.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,13 +18,21 @@ class AnsiConsole {
   void write(std::string_view bytes);
 
  private:
+  enum class State : uint8_t { ground, escape, csi };
+  // Longest parameter text kept for one sequence: a real selection needs a
+  // dozen bytes, and a file or caller must not grow the buffer without end.
+  static constexpr size_t kMaxParams = 32;
+
+  void dispatch(uint8_t final);
+  void selectRendition();
+  void eraseInDisplay(int mode);
+  void eraseInLine(int mode);
+
   TextScreen& screen_;
-  // state of the escape-sequence parser (defined by the implementation)
-  int state_ = 0;
+  State state_ = State::ground;
   std::string params_;
+  bool overflow_ = false;  // the sequence outgrew kMaxParams and is dropped
   int savedRow_ = 1, savedCol_ = 1;
-  bool bold_ = false, blink_ = false;
-  int fg_ = 7, bg_ = 0;
 };
 
 }  // namespace alms

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace alms {
 
@@ -31,7 +32,7 @@ class TextScreen {
   int cursorCol() const { return cursorCol_; }
   void moveCursor(int row, int col);  // clamped to the screen
   bool cursorVisible() const { return cursorVisible_; }
-  void showCursor(bool on) { cursorVisible_ = on; }
+  void showCursor(bool on);
 
   // The teletype attribute used by writeTeletype.
   uint8_t attribute() const { return attribute_; }
@@ -44,7 +45,9 @@ class TextScreen {
 
   // Teletype output at the cursor: CR, LF (scrolls the window at its
   // bottom), BS (moves back, no erase), BEL (ignored), printable bytes with
-  // wrap at column 80.
+  // wrap at column 80. A byte written in column 80 leaves the cursor there
+  // with a wrap pending, so a line of exactly 80 followed by CR LF does not
+  // leave an empty row behind; any cursor move cancels the pending wrap.
   void writeTeletype(uint8_t byte);
   void writeTeletype(std::string_view bytes);
 
@@ -70,6 +73,10 @@ class TextScreen {
   uint8_t attribute_ = 0x07;
   int windowTop_ = 1, windowBottom_ = 23;
   uint64_t version_ = 0;
+  bool wrapPending_ = false;
+
+  void lineFeed();
+  void touch() { ++version_; }
 };
 
 }  // namespace alms

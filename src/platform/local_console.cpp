@@ -1,0 +1,10 @@
+#include "platform/local_console.h"
+
+#include <utility>
+
+namespace alms {
+
+LocalConsole::LocalConsole(std::unique_ptr<SysopTerminal> terminal)
+    : terminal_(terminal ? std::move(terminal) : std::make_unique<HeadlessTerminal>()) {}
+
+}  // namespace alms
