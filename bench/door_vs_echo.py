@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Measures almsdoor against a raw blocking echo program, on pseudo-terminals
+the way a Linux BBS starts a native door ("FD": the caller on standard input
+and output). Reports, for both, in the same run:
+  - CPU used and wake-ups per second while waiting 10 s at a prompt,
+  - key-to-echo latency (median, p99) over 200 keys,
+  - start-up to the first byte, and hang-up to exit.
+Usage: bench/door_vs_echo.py [path/to/almsdoor] [--idle SECONDS] [--keys N]
+"""
+import argparse, os, pty, select, shutil, signal, statistics, subprocess, sys, tempfile, time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(HERE)
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def proc_cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK  # utime + stime
+
+
+def proc_switches(pid):
+    n = 0
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                n += int(line.split()[1])
+    return n
+
+
+class Child:
+    def __init__(self, argv, cwd):
+        self.master, slave = pty.openpty()
+        t0 = time.perf_counter()
+        env = {"PATH": "/usr/bin:/bin", "HOME": "/tmp", "TERM": "xterm"}
+        # A new session without a controlling terminal: no sysop console.
+        self.proc = subprocess.Popen(argv, cwd=cwd, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
+                                     env=env, start_new_session=True)
+        os.close(slave)
+        self.buf = b""
+        self.started = t0
+
+    def read_until(self, needle, limit=15.0):
+        end = time.perf_counter() + limit
+        while needle not in self.buf:
+            left = end - time.perf_counter()
+            if left <= 0:
+                raise TimeoutError(f"no {needle!r} in {self.buf[-200:]!r}")
+            r, _, _ = select.select([self.master], [], [], left)
+            if r:
+                data = os.read(self.master, 65536)
+                if not data:
+                    raise EOFError
+                self.buf += data
+                # Answer a cursor-position request as an ANSI terminal does.
+                if b"\x1b[6n" in data:
+                    os.write(self.master, b"\x1b[1;1R")
+        i = self.buf.index(needle) + len(needle)
+        self.buf = self.buf[i:]
+
+    def first_byte_seconds(self):
+        select.select([self.master], [], [], 15)
+        t = time.perf_counter() - self.started
+        self.buf += os.read(self.master, 65536)
+        return t
+
+    def idle(self, seconds):
+        pid = self.proc.pid
+        c0, s0, t0 = proc_cpu_seconds(pid), proc_switches(pid), time.perf_counter()
+        time.sleep(seconds)
+        c1, s1, t1 = proc_cpu_seconds(pid), proc_switches(pid), time.perf_counter()
+        return 100.0 * (c1 - c0) / (t1 - t0), (s1 - s0) / (t1 - t0)
+
+    def latency(self, keys, key_pairs):
+        samples = []
+        for i in range(keys):
+            key, echo = key_pairs[i % len(key_pairs)]
+            t0 = time.perf_counter()
+            os.write(self.master, key)
+            self.read_until(echo, 5.0)
+            samples.append(time.perf_counter() - t0)
+        samples.sort()
+        return statistics.median(samples) * 1000, samples[int(len(samples) * 0.99) - 1] * 1000
+
+    def hangup_seconds(self):
+        t0 = time.perf_counter()
+        os.close(self.master)
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            return float("inf")
+        return time.perf_counter() - t0
+
+
+def run_door(door, idle, keys):
+    work = tempfile.mkdtemp(prefix="alms_bench_")
+    for name in os.listdir(os.path.join(TOP, "demo")):
+        if name != "README.md":
+            shutil.copy(os.path.join(TOP, "demo", name), work)
+    c = Child([door, "ALMSG.CFG", "FD"], work)
+    first = c.first_byte_seconds()
+    c.read_until(b"Press (")
+    os.write(c.master, b"\r")
+    c.read_until(b"Press (")
+    os.write(c.master, b"\r")
+    c.read_until(b"Do you wish to continue with your donation? (Y/n) ")
+    os.write(c.master, b"y")
+    c.read_until(b"  First Name:  ")
+    c.read_until(b"\x1b[0m")  # the prompt is complete
+    time.sleep(0.5)
+    cpu, wakeups = c.idle(idle)
+    # A letter is echoed as a positioned write ending in ESC[0m; a
+    # backspace as BS, blank, BS.
+    med, p99 = c.latency(keys, [(b"a", b"a\x1b[0m"), (b"\x08", b"\x08 \x08")])
+    hang = c.hangup_seconds()
+    shutil.rmtree(work, ignore_errors=True)
+    return first, cpu, wakeups, med, p99, hang
+
+
+def run_echo(echo, idle, keys):
+    c = Child([echo], "/tmp")
+    os.write(c.master, b"!")
+    first = c.first_byte_seconds()
+    time.sleep(0.5)
+    cpu, wakeups = c.idle(idle)
+    med, p99 = c.latency(keys, [(b"a", b"a"), (b"\x08", b"\x08")])
+    hang = c.hangup_seconds()
+    return first, cpu, wakeups, med, p99, hang
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("door", nargs="?", default=os.path.join(TOP, "build", "almsdoor"))
+    ap.add_argument("--idle", type=float, default=10.0)
+    ap.add_argument("--keys", type=int, default=200)
+    a = ap.parse_args()
+    echo = os.path.join(tempfile.gettempdir(), "alms_raw_echo")
+    subprocess.check_call(["cc", "-O2", "-o", echo, os.path.join(HERE, "raw_echo.c")])
+    d = run_door(a.door, a.idle, a.keys)
+    e = run_echo(echo, a.idle, a.keys)
+    rows = [("start-up to first byte (ms)", d[0] * 1000, e[0] * 1000),
+            (f"idle CPU over {a.idle:.0f} s (% of a core)", d[1], e[1]),
+            ("idle wake-ups per second", d[2], e[2]),
+            (f"key-to-echo median over {a.keys} keys (ms)", d[3], e[3]),
+            (f"key-to-echo p99 over {a.keys} keys (ms)", d[4], e[4]),
+            ("hang-up to exit (ms)", d[5] * 1000, e[5] * 1000)]
+    print(f"{'measure':44} {'almsdoor':>12} {'raw echo':>12}")
+    for name, dv, ev in rows:
+        print(f"{name:44} {dv:12.3f} {ev:12.3f}")
+    print("\ntargets: idle <= 1 wake-up/s and < 0.05 % of a core; latency within 10 % of the raw echo")
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+    sys.exit(main())
