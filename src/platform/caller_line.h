@@ -42,6 +42,21 @@ std::unique_ptr<CallerLine> openStdioLine();
 std::unique_ptr<CallerLine> openComLine(int port, const LineSettings& settings,
                                         const Environment& env);
 
+// Where ALMS_COMn points: a device path, an inherited descriptor ("fd:N")
+// or an inherited telnet socket ("telnet:N").
+struct LineAddress {
+  enum class Kind { device, descriptor, telnet };
+  Kind kind = Kind::device;
+  std::string path;
+  int fd = -1;
+  bool operator==(const LineAddress&) const = default;
+};
+
+// The address for a port: ALMS_COMn, else /dev/ttyS(n-1) for ports 1 to 4.
+// Throws Failure (device unavailable) for a malformed "fd:"/"telnet:" value
+// or a port with neither.
+LineAddress comLineAddress(int port, const Environment& env);
+
 // SIGHUP is caught (not fatal) and marks every line's carrier lost.
 void installHangupHandler();
 bool hangupSeen();

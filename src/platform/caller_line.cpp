@@ -1,0 +1,105 @@
+#include "platform/caller_line.h"
+
+#include <fcntl.h>
+#include <signal.h>
+
+#include <charconv>
+#include <csignal>
+
+#include "platform/failure.h"
+#include "platform/fd_line.h"
+#include "platform/serial_line.h"
+#include "platform/telnet_line.h"
+
+namespace alms {
+
+namespace {
+
+// Set by the SIGHUP handler. A signal can only reach the program through a
+// global, so this is the one piece of global state, kept to this file.
+volatile std::sig_atomic_t hangupFlag = 0;
+
+void onHangup(int) { hangupFlag = 1; }
+
+struct Prefix {
+  std::string_view text;
+  LineAddress::Kind kind;
+};
+
+constexpr Prefix kPrefixes[] = {
+    {"fd:", LineAddress::Kind::descriptor},
+    {"telnet:", LineAddress::Kind::telnet},
+};
+
+constexpr int kDefaultPorts = 4;  // COM1 to COM4 have a default device
+
+[[noreturn]] void unavailable(const std::string& what) {
+  throw Failure(error::deviceUnavailable, 0, what);
+}
+
+int descriptorNumber(std::string_view digits, const std::string& value) {
+  int fd = -1;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || fd < 0) {
+    unavailable("bad line " + value);
+  }
+  return fd;
+}
+
+void requireOpen(int fd, const std::string& value) {
+  if (fcntl(fd, F_GETFD) == -1) unavailable("descriptor not open: " + value);
+}
+
+}  // namespace
+
+LineAddress comLineAddress(int port, const Environment& env) {
+  const std::string name = "ALMS_COM" + std::to_string(port);
+  const std::string value = env.get(name);
+  if (value.empty()) {
+    if (port < 1 || port > kDefaultPorts) unavailable("no device for COM" + std::to_string(port));
+    return LineAddress{LineAddress::Kind::device, "/dev/ttyS" + std::to_string(port - 1), -1};
+  }
+  for (const auto& p : kPrefixes) {
+    if (value.starts_with(p.text)) {
+      return LineAddress{p.kind, {}, descriptorNumber(std::string_view(value).substr(p.text.size()), value)};
+    }
+  }
+  return LineAddress{LineAddress::Kind::device, value, -1};
+}
+
+std::unique_ptr<CallerLine> openComLine(int port, const LineSettings& settings,
+                                        const Environment& env) {
+  if (port == 0) return nullptr;  // port 0: the door runs without a line
+  if (port < 0) unavailable("COM" + std::to_string(port));
+  const LineAddress address = comLineAddress(port, env);
+  switch (address.kind) {
+    case LineAddress::Kind::descriptor:
+      requireOpen(address.fd, "fd:" + std::to_string(address.fd));
+      return std::make_unique<FdLine>(address.fd, address.fd, false);
+    case LineAddress::Kind::telnet:
+      requireOpen(address.fd, "telnet:" + std::to_string(address.fd));
+      return std::make_unique<TelnetLine>(address.fd, false);
+    case LineAddress::Kind::device:
+      break;
+  }
+  return openSerialLine(address.path, settings);
+}
+
+void installHangupHandler() {
+  struct sigaction hangup{};
+  hangup.sa_handler = onHangup;
+  sigemptyset(&hangup.sa_mask);
+  // No SA_RESTART: a poll() or write() in progress returns EINTR at once.
+  hangup.sa_flags = 0;
+  if (sigaction(SIGHUP, &hangup, nullptr) != 0) throwErrno(0, "SIGHUP");
+
+  // A write to a closed pipe or socket fails with EPIPE instead.
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  if (sigaction(SIGPIPE, &ignore, nullptr) != 0) throwErrno(0, "SIGPIPE");
+}
+
+bool hangupSeen() { return hangupFlag != 0; }
+
+}  // namespace alms

@@ -1,0 +1,250 @@
+#include "platform/fd_line.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/failure.h"
+
+namespace alms {
+
+namespace {
+
+// The door reads a byte at a time; the kernel holds the rest of a burst (and
+// flow control stops the sender), so the caller cannot grow this buffer.
+constexpr size_t kInputCap = 4096;
+// Sending waits in slices so a caller holding the line with XOFF or RTS is
+// checked for a dropped carrier now and then.
+constexpr int kWriteWaitMs = 1000;
+// flushInput on a pipe or socket reads at most this many times, so a flood
+// cannot keep the door in it.
+constexpr int kFlushRounds = 16;
+
+termios rawModes(termios t) {
+  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~OPOST;
+  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~(CSIZE | PARENB);
+  t.c_cflag |= CS8 | CREAD;
+  // Reads never wait: the door polls the descriptor itself.
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+// The modes as found when fd is a terminal (which is then raw), else none.
+std::optional<termios> makeRaw(int fd) {
+  if (!isatty(fd)) return std::nullopt;
+  termios found{};
+  if (tcgetattr(fd, &found) != 0) throwErrno(0, "terminal modes");
+  const termios raw = rawModes(found);
+  if (tcsetattr(fd, TCSANOW, &raw) != 0) throwErrno(0, "terminal modes");
+  return found;
+}
+
+bool sameTerminal(int a, int b) {
+  struct stat sa{}, sb{};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+  return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+bool reportsModemLines(int fd) {
+  int bits = 0;
+  return ioctl(fd, TIOCMGET, &bits) == 0;
+}
+
+}  // namespace
+
+FdLine::FdLine(int readFd, int writeFd, bool ownsFds)
+    : readFd_(readFd), writeFd_(writeFd), ownsFds_(ownsFds) {
+  try {
+    struct stat st{};
+    if (fstat(writeFd_, &st) != 0) throwErrno(0, "caller line");
+    socket_ = S_ISSOCK(st.st_mode);
+    pipe_ = S_ISFIFO(st.st_mode);
+    readModes_ = makeRaw(readFd_);
+    if (writeFd_ != readFd_ && !sameTerminal(readFd_, writeFd_)) writeModes_ = makeRaw(writeFd_);
+    // CLOCAL set means the line ignores modem lines (a null-modem cable or a
+    // pseudo-terminal), so DCD says nothing there.
+    watchDcd_ = readModes_ && !(readModes_->c_cflag & CLOCAL) && reportsModemLines(readFd_);
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+FdLine::~FdLine() { close(); }
+
+void FdLine::close() {
+  if (!open_) return;
+  open_ = false;
+  // A line that is already gone cannot take its modes back; nothing is lost.
+  if (readModes_) tcsetattr(readFd_, TCSANOW, &*readModes_);
+  if (writeModes_) tcsetattr(writeFd_, TCSANOW, &*writeModes_);
+  if (ownsFds_) {
+    ::close(readFd_);
+    if (writeFd_ != readFd_) ::close(writeFd_);
+  }
+  in_.clear();
+  head_ = 0;
+}
+
+bool FdLine::adjustTerminal(const std::function<void(termios&)>& change) {
+  if (!open_ || !readModes_) return false;
+  termios t{};
+  if (tcgetattr(readFd_, &t) != 0) throwErrno(0, "line settings");
+  change(t);
+  if (tcsetattr(readFd_, TCSANOW, &t) != 0) throwErrno(0, "line settings");
+  return true;
+}
+
+void FdLine::deliver(std::string_view bytes) {
+  if (head_ > 0) {
+    in_.erase(0, head_);
+    head_ = 0;
+  }
+  // Reads ask for no more than the room left, so nothing is cut here in practice.
+  in_.append(bytes.substr(0, kInputCap - std::min(kInputCap, in_.size())));
+}
+
+void FdLine::fill() {
+  if (!open_) return;
+  const size_t room = kInputCap - buffered();
+  pollfd p{readFd_, static_cast<short>(room > 0 ? POLLIN : 0), 0};
+  if (::poll(&p, 1, 0) <= 0) return;
+  if (p.revents & POLLNVAL) {
+    lost_ = true;
+    return;
+  }
+  if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) return;
+  if (room == 0) {
+    lost_ = true;  // hung up with the buffer full: the rest is never read
+    return;
+  }
+  char chunk[kInputCap];
+  const ssize_t n = ::read(readFd_, chunk, room);
+  if (n > 0) {
+    receive(std::string_view(chunk, static_cast<size_t>(n)));
+  } else if (n == 0) {
+    lost_ = true;  // end of file: the other side closed
+  } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+    lost_ = true;  // EIO on a hung-up terminal, ECONNRESET on a socket
+  }
+}
+
+void FdLine::flushInput() {
+  if (!open_) return;
+  in_.clear();
+  head_ = 0;
+  if (isTerminal()) {
+    // Fails only on a line that is gone, which the carrier check reports.
+    tcflush(readFd_, TCIFLUSH);
+    return;
+  }
+  // Pipes and sockets have no flush; what waits is read through receive() so
+  // a protocol decoder stays in step, and dropped.
+  for (int round = 0; round < kFlushRounds && !lost_; ++round) {
+    pollfd p{readFd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) break;
+    fill();
+    in_.clear();
+    head_ = 0;
+  }
+}
+
+bool FdLine::byteAvailable() {
+  if (buffered() == 0) fill();
+  return buffered() > 0;
+}
+
+int FdLine::readByte() {
+  if (!byteAvailable()) return -1;
+  const int byte = static_cast<unsigned char>(in_[head_++]);
+  if (head_ == in_.size()) {
+    in_.clear();
+    head_ = 0;
+  }
+  return byte;
+}
+
+void FdLine::send(std::string_view bytes) { writeAll(bytes); }
+
+ssize_t FdLine::writeSome(const char* data, size_t size) {
+  if (socket_) return ::send(writeFd_, data, size, MSG_NOSIGNAL);
+  if (!pipe_) return ::write(writeFd_, data, size);
+  // A pipe whose reader has gone raises SIGPIPE: hold it off and take it
+  // back, so the write just fails with EPIPE.
+  sigset_t pipeSignal, old;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+  const ssize_t n = ::write(writeFd_, data, size);
+  const int writeErrno = errno;
+  if (n < 0 && writeErrno == EPIPE && !sigismember(&old, SIGPIPE)) {
+    const timespec noWait{0, 0};
+    sigtimedwait(&pipeSignal, nullptr, &noWait);
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = writeErrno;
+  return n;
+}
+
+void FdLine::writeAll(std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    if (!open_ || lost_ || hangupSeen()) return;
+    const ssize_t n = writeSome(bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      waitWritable();
+    } else {
+      lost_ = true;  // EPIPE, EIO, ECONNRESET: the caller is gone
+    }
+  }
+}
+
+void FdLine::waitWritable() {
+  pollfd p{writeFd_, POLLOUT, 0};
+  const int ready = ::poll(&p, 1, kWriteWaitMs);
+  if (ready > 0 && !(p.revents & POLLOUT) && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+    lost_ = true;
+  } else if (ready == 0 && watchDcd_ && dcdDropped()) {
+    lost_ = true;
+  }
+}
+
+bool FdLine::dcdDropped() const {
+  int bits = 0;
+  if (ioctl(readFd_, TIOCMGET, &bits) != 0) return errno == EIO;
+  return !(bits & TIOCM_CD);
+}
+
+bool FdLine::carrierLost() {
+  if (lost_ || hangupSeen()) return true;
+  if (!open_) return false;
+  fill();
+  if (!lost_ && watchDcd_ && dcdDropped()) lost_ = true;
+  return lost_;
+}
+
+void FdLine::setDtr(bool on) {
+  // Only a terminal has modem lines; the peer of a pipe or socket is the BBS's.
+  if (!open_ || !isTerminal()) return;
+  int bits = TIOCM_DTR;
+  if (ioctl(readFd_, on ? TIOCMBIS : TIOCMBIC, &bits) == 0) return;
+  if (errno == ENOTTY || errno == EINVAL) return;  // a pseudo-terminal has none
+  lost_ = true;
+}
+
+}  // namespace alms
