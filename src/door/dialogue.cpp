@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/basic_text.h"
+#include "donorfile/donor_codec.h"
 #include "donorfile/donor_file.h"
 #include "door/letter.h"
 #include "frame/error_log.h"
@@ -82,11 +83,8 @@ struct CardChoice {
 const CardChoice kCardChoices[] = {
     {"V", "Visa"}, {"M", "MasterCard"}, {"A", "American Express"}, {"D", "Discover Card"}};
 
-// Location codes of the door's failures in the error log.
-namespace location {
-constexpr int donorFile = 500;
-constexpr int letter = 600;
-}  // namespace location
+// Location code of a letter that could not be printed, in the error log.
+constexpr int kLetterLocation = 32;
 
 class DonationDialogue {
  public:
@@ -247,12 +245,8 @@ class DonationDialogue {
     pledge_.memo = "?";
     pledge_.time = timeText(now);
     pledge_.date = dateText(now);
-    try {
-      donorFile_.append(pledge_);
-      donorFile_.close();
-    } catch (const Failure& f) {
-      throw Failure(f.errorNumber(), location::donorFile, f.detail());
-    }
+    donorFile_.append(pledge_);
+    donorFile_.close();
     out_.clearScreen(0);
   }
 
@@ -267,7 +261,7 @@ class DonationDialogue {
                             fw_.clock, fw_.env);
       }
     } catch (const Failure& f) {
-      appendErrorLog(fw_.env, fw_.clock, f.errorNumber(), location::letter);
+      appendErrorLog(fw_.env, fw_.clock, f.errorNumber(), kLetterLocation);
     }
   }
 
@@ -290,13 +284,7 @@ bool isValidAmount(std::string_view amount) {
   return true;
 }
 
-std::string storedAnswer(std::string_view typed) {
-  std::string answer = upperAscii(typed);
-  for (char& c : answer) {
-    if (c == '"') c = '\'';
-  }
-  return answer;
-}
+std::string storedAnswer(std::string_view typed) { return storableAnswer(upperAscii(typed)); }
 
 void runDonationDoor(DoorFramework& fw) { DonationDialogue(fw).run(); }
 
