@@ -16,6 +16,9 @@ class Display {
   void sendAnsiFile(std::string_view name, int after);
 
  private:
+  // After an ANSI file: until the caller types Q, X or a blank, or the sysop
+  // presses a key; the session watch goes on meanwhile.
+  void waitForStopKey();
   DoorFramework& fw_;
 };
 

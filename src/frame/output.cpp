@@ -1,0 +1,221 @@
+#include "frame/output.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "common/basic_text.h"
+#include "frame/colour_codes.h"
+#include "frame/framework.h"
+
+namespace alms {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kReset = "\x1b[0m";
+constexpr int kLastRow = 23;  // rows 24-25 are the sysop's status line
+constexpr int kLastCol = 80;
+
+struct BoxPieces {
+  uint8_t topLeft, topRight, bottomLeft, bottomRight, vertical, horizontal, beforeTitle,
+      afterTitle;
+};
+// Styles 1-4; any other style draws the frame in blanks.
+constexpr std::array<BoxPieces, 5> kBoxStyles = {{
+    {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '},
+    {218, 191, 192, 217, 179, 196, 180, 195},
+    {201, 187, 200, 188, 186, 205, 181, 198},
+    {214, 183, 211, 189, 186, 196, 180, 195},
+    {213, 184, 212, 190, 179, 205, 181, 198},
+}};
+
+const BoxPieces& boxPieces(int style) {
+  return kBoxStyles[(style >= 1 && style <= 4) ? static_cast<std::size_t>(style) : 0];
+}
+
+std::string repeated(uint8_t c, int count) {
+  return std::string(static_cast<std::size_t>(std::max(0, count)), static_cast<char>(c));
+}
+std::string piece(uint8_t c) { return std::string(1, static_cast<char>(c)); }
+
+// Background colours above 7 fold back onto 0-7; 32 and above is black.
+int foldBackground(int bg) {
+  if (bg >= 8 && bg <= 15) return bg - 8;
+  if (bg >= 16 && bg <= 23) return bg - 16;
+  if (bg >= 24 && bg <= 31) return bg - 24;
+  if (bg >= 32) return 0;
+  return bg;
+}
+
+}  // namespace
+
+std::string Output::putText(std::string_view text, int fg, int bg, int blink, int beep, int row,
+                            int col, int lineEnd, int centre, int caseMode, int colourCodes) {
+  FrameState& st = fw_.state;
+  const CallerSession& s = fw_.session;
+
+  if (row != 0) st.cursorRow = static_cast<int16_t>(row);
+  if (col != 0) st.cursorCol = static_cast<int16_t>(col);
+  std::string converted = caseMode == 1    ? upperAscii(text)
+                          : caseMode == -1 ? lowerAscii(text)
+                                           : std::string(text);
+
+  const ColouredText forms = renderColourCodes(converted, fg, bg, blink != 0, colourCodes != 0,
+                                               st.skipColourCodes != 0, s.colourMode != 0);
+
+  st.cursorRow = static_cast<int16_t>(std::clamp<int>(st.cursorRow, 1, kLastRow));
+  st.cursorCol = static_cast<int16_t>(std::clamp<int>(st.cursorCol, 1, kLastCol));
+
+  const int plainLength = static_cast<int>(forms.plain.size());
+  if (centre == 1 && plainLength <= kLastCol)
+    st.cursorCol = static_cast<int16_t>(kLastCol - plainLength > 1 ? (kLastCol - plainLength) / 2 : 1);
+
+  std::string out;
+  if (s.ansiMode != 0) {
+    out = "\x1b[" + std::to_string(st.cursorRow) + ";" + std::to_string(st.cursorCol) + "f";
+    // An empty text only places the cursor: no colour is selected for it.
+    if (!converted.empty()) out += s.colourMode != 0 ? forms.coloured : forms.plain;
+    out += kReset;
+  } else {
+    out = forms.plain;
+  }
+
+  if (s.localDisplay != 0) {
+    fw_.local.screen().moveCursor(st.cursorRow, st.cursorCol);
+    fw_.local.writeDevice(out);
+  }
+  if (beep != 0) out += '\a';
+  sendToCaller(out);
+
+  st.cursorCol = static_cast<int16_t>(std::min(st.cursorCol + plainLength, kLastCol));
+  if (lineEnd != 0) newLines(1);
+
+  fw_.local.screen().setAttribute(0x0F);
+  st.skipColourCodes = 0;
+  fw_.local.refresh();
+  return converted;
+}
+
+void Output::newLines(int count) {
+  FrameState& st = fw_.state;
+  if (count < 1) return;
+  for (int i = 0; i < count; ++i) {
+    sendToCaller(kLineEnd);
+    writeLocal(kLineEnd);
+    ++st.cursorRow;
+    if (st.cursorRow > kLastRow) {
+      // The caller's terminal already scrolled on a lone CR answer.
+      if (st.inputText != "\r") sendToCaller(kLineEnd);
+      st.cursorRow = kLastRow;
+    }
+  }
+  st.cursorCol = 1;
+}
+
+void Output::clearScreen(int bg) {
+  FrameState& st = fw_.state;
+  st.cursorRow = 1;
+  st.cursorCol = 1;
+  const std::string clear = ansiColour(15, foldBackground(bg), fw_.session.colourMode != 0) + "\x1b[2J";
+
+  sendToCaller(fw_.session.ansiMode != 0 ? std::string_view(clear) : std::string_view("\f"));
+  if (fw_.session.localDisplay != 0) {
+    fw_.local.screen().moveCursor(1, 1);
+    writeLocal(clear + std::string(kLineEnd));
+    // The local clear erased the status line.
+    fw_.console.refreshStatus();
+  }
+}
+
+void Output::clearToEol(int row, int col, int bg) {
+  if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
+  FrameState& st = fw_.state;
+  const int16_t keptRow = st.cursorRow, keptCol = st.cursorCol;
+  const std::string clear = ansiColour(15, bg, fw_.session.colourMode != 0) + "\x1b[0K";
+
+  if (fw_.session.localDisplay != 0) {
+    // No line end here: on row 23 it would scroll the local copy alone.
+    fw_.local.screen().moveCursor(row, col);
+    writeLocal(clear);
+  }
+  if (fw_.session.localOnly == 0 && fw_.session.ansiMode != 0) {
+    putText("", 15, 0, 0, 0, row, col, 0, 0, 0, 0);
+    sendToCaller(clear);
+  }
+  putText("", 15, 0, 0, 0, keptRow, keptCol, 0, 0, 0, 0);
+  moveLocalCursor(st.cursorRow, st.cursorCol);
+}
+
+void Output::drawBox(int top, int left, int bottom, int right, int style, int borderFg,
+                     int borderBg, int fillFg, int fillBg, int fillChar, int shadow,
+                     std::string_view title, int titleFg, int titleBg) {
+  const BoxPieces& p = boxPieces(style);
+  const int w = right - left - 1;
+  const bool filling = fillFg != 0 || fillBg != 0;
+  const bool titled = !title.empty() && static_cast<int>(title.size()) <= w - 4;
+
+  auto border = [&](const std::string& text, int row, int col) {
+    putText(text, borderFg, borderBg, 0, 0, row, col, 0, 0, 0, 0);
+  };
+  // The shadow repaints what the local screen holds there, darkened, in the
+  // colour of the last cell read; cells off the caller's area are left out.
+  auto shade = [&](int row, int fromCol, int toCol) {
+    toCol = std::min(toCol, kLastCol);
+    if (row > kLastRow || fromCol > toCol) return;
+    std::string chars;
+    int lastFg = 0;
+    for (int c = fromCol; c <= toCol; ++c) {
+      const Cell cell = fw_.local.screen().cell(row, c);
+      chars += static_cast<char>(cell.ch);
+      lastFg = cell.attr & 0x0F;
+    }
+    putText(chars, lastFg >= 9 ? lastFg - 8 : 8, 0, 0, 0, row, fromCol, 0, 0, 0, 0);
+  };
+
+  if (!titled) {
+    border(piece(p.topLeft) + repeated(p.horizontal, w) + piece(p.topRight), top, left);
+  } else {
+    const std::string t = " " + std::string(title) + " ";
+    const int spare = w - static_cast<int>(t.size());
+    const int u = spare / 2 - 1;
+    border(piece(p.topLeft) + repeated(p.horizontal, u) + piece(p.beforeTitle), top, left);
+    putText(t, titleFg, titleBg, 0, 0, 0, 0, 0, 0, 0, 0);
+    border(piece(p.afterTitle) + repeated(p.horizontal, spare % 2 != 0 ? u + 1 : u) +
+               piece(p.topRight),
+           0, 0);
+  }
+
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    border(piece(p.vertical), row, left);
+    if (filling) putText(repeated(static_cast<uint8_t>(fillChar), w), fillFg, fillBg, 0, 0, 0, 0, 0, 0, 0, 0);
+    border(piece(p.vertical), row, right);
+    if (shadow != 0) shade(row, right + 1, right + 2);
+  }
+
+  border(piece(p.bottomLeft) + repeated(p.horizontal, w) + piece(p.bottomRight), bottom, left);
+  if (shadow != 0) {
+    shade(bottom, right + 1, right + 2);
+    shade(bottom + 1, left + 2, right + 2);
+  }
+
+  if (filling) fw_.local.screen().setAttribute(pcAttribute(fillFg, fillBg));
+}
+
+void Output::sendToCaller(std::string_view bytes) {
+  if (fw_.session.localOnly != 0) return;
+  fw_.serial.sendText(bytes);
+  fw_.input.takeCarrierEvent();
+}
+
+void Output::writeLocal(std::string_view bytes) {
+  if (fw_.session.localDisplay == 0) return;
+  fw_.local.writeDevice(bytes);
+  fw_.local.refresh();
+}
+
+void Output::moveLocalCursor(int row, int col) {
+  fw_.local.screen().moveCursor(row, col);
+  fw_.local.refresh();
+}
+
+}  // namespace alms

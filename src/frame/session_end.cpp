@@ -1,0 +1,164 @@
+#include "frame/session_end.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "common/basic_text.h"
+#include "dropfile/drop_files.h"
+#include "frame/colour_codes.h"
+#include "frame/error_log.h"
+#include "frame/framework.h"
+#include "platform/failure.h"
+#include "platform/font8x8.h"
+
+namespace alms {
+namespace {
+
+struct ErrorEntry {
+  int number;
+  std::string_view message;
+};
+constexpr std::array<ErrorEntry, 31> kErrorMessages = {{
+    {1, "NEXT without FOR"},       {2, "Syntax Error"},
+    {3, "RETURN without GOSUB"},   {4, "Out of DATA"},
+    {5, "Illegal Function Call"},  {6, "Overflow"},
+    {7, "Out of Memory"},          {9, "Subscript out of range"},
+    {10, "Duplicate Definition"},  {11, "Division by Zero"},
+    {13, "Type Mismatch"},         {14, "Out of String Space"},
+    {24, "Device Timeout"},        {26, "FOR without NEXT"},
+    {29, "WHILE without WEND"},    {30, "WEND without WHILE"},
+    {50, "FIELD overflow"},        {52, "Bad File Number"},
+    {53, "File not found"},        {54, "Bad File Mode"},
+    {55, "File already OPEN"},     {57, "Device I/O Error"},
+    {58, "File Already Exists"},   {61, "Disk Full"},
+    {62, "Input Past End"},        {63, "Bad record number"},
+    {64, "Bad file name"},         {68, "Device unavailable"},
+    {70, "Permission denied"},     {75, "Path/File access error"},
+    {76, "Path not found"},
+}};
+
+constexpr uint8_t kErrorLetters = 207;  // blinking bright white on red
+constexpr uint8_t kBrightWhite = 0x0F;
+constexpr int kLongestGoodbye = 78;
+constexpr int64_t kErrorPauseMs = 2000;
+
+// Blanks that centre a line of the given length on a plain terminal: half
+// the spare width, a half going to the even neighbour.
+int centringBlanks(int length) {
+  const int spare = 80 - std::min(length, kLongestGoodbye);
+  int blanks = spare / 2;
+  if (spare % 2 != 0 && blanks % 2 != 0) ++blanks;
+  return blanks;
+}
+
+}  // namespace
+
+std::string errorMessage(int errorNumber) {
+  for (const auto& entry : kErrorMessages)
+    if (entry.number == errorNumber) return std::string(entry.message);
+  return "Undefined error";
+}
+
+std::string errorLogLine(int errorNumber, int location, const LocalTime& when) {
+  return "Lintel: ERROR # " + numberText(errorNumber) + " in Line" + numberText(location) +
+         " ON " + dateText(when) + " AT " + timeText(when) + "\r\n";
+}
+
+void bigText(TextScreen& screen, std::string_view text, std::string_view fill, int row, int col,
+             uint8_t attribute) {
+  const uint8_t ink = fill.empty() ? 219 : static_cast<uint8_t>(fill[0]);
+  for (int pixelRow = 0; pixelRow < 8; ++pixelRow) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const uint8_t bits = glyph8x8(static_cast<uint8_t>(text[i]))[static_cast<std::size_t>(pixelRow)];
+      for (int bit = 0; bit < 8; ++bit) {
+        if ((bits & (0x80 >> bit)) != 0)
+          screen.setCell(row + pixelRow, col + 8 * static_cast<int>(i) + bit, Cell{ink, attribute});
+      }
+    }
+  }
+}
+
+void showBigError(TextScreen& screen, std::string_view message) {
+  screen.clearAll(0x07);
+  bigText(screen, "ERROR!", "#", 8, 20, kErrorLetters);
+  screen.putCells(20, 20, message, kBrightWhite);
+  screen.moveCursor(21, 1);
+}
+
+void SessionEnd::endSession(std::string_view mode) {
+  // A carrier lost while saying goodbye must not start a second session end.
+  fw_.serial.armCarrierEvent(false);
+  fw_.configFile.reset();
+  CallerSession& s = fw_.session;
+  Output& out = fw_.output;
+
+  const bool local = fw_.commandLine.upper.find("LOCAL") != std::string::npos ||
+                     upperAscii(fw_.commandLine.raw).find("LOCAL") != std::string::npos;
+  if (local) {
+    out.writeLocal("\r\nReturning you to DOS\r\n");
+  } else {
+    if (upperAscii(mode) == "Y") {
+      const bool ansi = s.ansiMode != 0;
+      const std::string thanks = "Thank you for using ^" + s.productName + "^";
+      const std::string reloads = "Please wait while |" + trimBlanks(s.bbsName) + "| reloads.";
+      auto lead = [&](const std::string& line) {
+        if (ansi) return line;
+        const int length = static_cast<int>(
+            renderColourCodes(line, 15, 0, false, true, false, true).plain.size());
+        return std::string(static_cast<std::size_t>(centringBlanks(length)), ' ') + line;
+      };
+      out.newLines(1);
+      out.putText(lead(thanks), 14, 0, 0, 0, 0, 0, 1, ansi ? 1 : 0, 0, 1);
+      out.newLines(1);
+      out.putText(lead(reloads), 11, 0, 0, 0, 0, 0, 0, ansi ? 1 : 0, 0, 1);
+      out.putText(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    }
+    if (!writeBack(s, DropFileContext{fw_.env, fw_.clock})) {
+      showBigError(fw_.local.screen(), "Error writing System File!!");
+      fw_.local.refresh();
+      delaySeconds(fw_.clock, 4);
+    }
+  }
+
+  if (s.localOnly == 0) fw_.serial.closePort();
+  throw ProgramExit{0};
+}
+
+void SessionEnd::reportError(int errorNumber, int location) {
+  fw_.serial.armCarrierEvent(false);
+  TextScreen& screen = fw_.local.screen();
+  const std::string message = errorMessage(errorNumber);
+
+  // The status line stays on rows 24-25.
+  screen.clearRows(1, 23, 0x07);
+  screen.setWindow(1, 25);
+  bigText(screen, "ERROR!", "#", 8, 20, kErrorLetters);
+  screen.putCells(20, 20, message, pcAttribute(28, 0));
+  screen.putCells(20, 20 + static_cast<int>(message.size()), "  Aborting.......", kBrightWhite);
+  screen.moveCursor(21, 1);
+  fw_.local.refresh();
+
+  const int64_t deadline = fw_.clock.monotonicMs() + kErrorPauseMs;
+  for (;;) {
+    if (fw_.local.readKey()) break;
+    const int64_t remaining = deadline - fw_.clock.monotonicMs();
+    if (remaining <= 0) break;
+    fw_.waiter.wait(-1, fw_.local.keyboardFd(), remaining);
+  }
+
+  // Nothing is left to report a failure of the report itself to: the
+  // screen already shows the error.
+  try {
+    appendErrorLog(fw_.env, fw_.clock, errorNumber, location);
+  } catch (const Failure&) {
+  }
+  // The caller's line is released (a raw terminal restored) before the end.
+  try {
+    fw_.serial.closePort();
+  } catch (const Failure&) {
+  }
+  throw ProgramExit{0};
+}
+
+}  // namespace alms
