@@ -1,0 +1,132 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/failure.h"
+#include "scratch_dir.h"
+
+namespace alms {
+namespace {
+
+unsigned modeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0);
+  return st.st_mode & 0777;
+}
+
+int errorOf(auto&& action) {
+  try {
+    action();
+  } catch (const Failure& f) {
+    return f.errorNumber();
+  }
+  return 0;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  test::ScratchDir dir;
+};
+
+TEST_F(FilesTest, FileExists) {
+  dir.write("a.txt", "x");
+  EXPECT_TRUE(fileExists(dir / "a.txt"));
+  EXPECT_FALSE(fileExists(dir / "missing"));
+  EXPECT_FALSE(fileExists(""));
+  EXPECT_FALSE(fileExists(dir.path()));  // a directory is not a file
+}
+
+TEST_F(FilesTest, FileExistsCutsNameAt79Bytes) {
+  std::string name = dir / "";
+  name += std::string(79 - name.size(), 'n');
+  dir.write(name.substr(dir.path().size() + 1), "x");
+  EXPECT_TRUE(fileExists(name + "TAIL-IGNORED"));
+}
+
+TEST_F(FilesTest, AppendCreatesWithModeAndAppends) {
+  appendToFile(dir / "donor.dat", "one\r\n", 0600);
+  appendToFile(dir / "donor.dat", "two\r\n", 0600);
+  EXPECT_EQ(dir.read("donor.dat"), "one\r\ntwo\r\n");
+  EXPECT_EQ(modeOf(dir / "donor.dat"), 0600u);
+}
+
+TEST_F(FilesTest, AppendFileKeptOpen) {
+  AppendFile file;
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(errorOf([&] { file.appendLocked("x"); }), error::badFileNumber);
+  file.open(dir / "donor.dat", 0600);
+  dir.write("donor.dat", "");  // truncated by someone else meanwhile
+  file.appendLocked("record\r\n");
+  file.close();
+  EXPECT_EQ(dir.read("donor.dat"), "record\r\n");
+  EXPECT_EQ(modeOf(dir / "donor.dat"), 0600u);
+}
+
+TEST_F(FilesTest, AtomicRewriteReplacesWithModeAndLeavesNoTemp) {
+  dir.write("donor.dat", "old contents that are longer");
+  chmod((dir / "donor.dat").c_str(), 0644);
+  atomicRewrite(dir / "donor.dat", "new", 0600);
+  EXPECT_EQ(dir.read("donor.dat"), "new");
+  EXPECT_EQ(modeOf(dir / "donor.dat"), 0600u);
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(FilesTest, OverwriteKeepsInodeAndCreates) {
+  dir.write("DOOR.SYS", "a much longer old text");
+  struct stat before {};
+  stat((dir / "DOOR.SYS").c_str(), &before);
+  overwriteFile(dir / "DOOR.SYS", "short");
+  struct stat after {};
+  stat((dir / "DOOR.SYS").c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(dir.read("DOOR.SYS"), "short");
+  overwriteFile(dir / "NEW.SYS", "n");
+  EXPECT_EQ(dir.read("NEW.SYS"), "n");
+}
+
+TEST_F(FilesTest, ReadWholeFileAndSize) {
+  dir.write("f", std::string("a\0b", 3));
+  EXPECT_EQ(readWholeFile(dir / "f"), std::string("a\0b", 3));
+  EXPECT_EQ(fileSize(dir / "f"), 3);
+  EXPECT_EQ(fileSize(dir / "missing"), -1);
+  EXPECT_EQ(errorOf([&] { readWholeFile(dir / "missing", 7); }), error::fileNotFound);
+  EXPECT_EQ(errorOf([&] { readWholeFile(dir / "f/x"); }), error::pathNotFound);
+}
+
+TEST_F(FilesTest, FailureCarriesLocation) {
+  try {
+    readWholeFile(dir / "missing", 50);
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.location(), 50);
+  }
+}
+
+TEST_F(FilesTest, Records) {
+  dir.write("USERS", "AAAABBBBCC");
+  EXPECT_EQ(readRecord(dir / "USERS", 4, 1), "AAAA");
+  EXPECT_EQ(readRecord(dir / "USERS", 4, 3), std::string("CC\0\0", 4));
+  EXPECT_EQ(readRecord(dir / "USERS", 4, 9), std::string(4, '\0'));
+  writeRecord(dir / "USERS", 4, 2, "XY");
+  writeRecord(dir / "USERS", 4, 4, "12345");
+  EXPECT_EQ(dir.read("USERS"), std::string("AAAAXY\0\0CC\0\0" "1234", 16));
+}
+
+TEST_F(FilesTest, RecordErrors) {
+  dir.write("USERS", "AAAA");
+  EXPECT_EQ(errorOf([&] { readRecord(dir / "USERS", 4, 0); }), error::badRecordNumber);
+  EXPECT_EQ(errorOf([&] { readRecord(dir / "USERS", 4, -1); }), error::badRecordNumber);
+  EXPECT_EQ(errorOf([&] { writeRecord(dir / "USERS", 4, 0, "x"); }), error::badRecordNumber);
+  EXPECT_EQ(errorOf([&] { readRecord(dir / "missing", 4, 1); }), error::fileNotFound);
+  EXPECT_EQ(errorOf([&] { readRecord(dir / "USERS", 1 << 20, 1L << 62); }),
+            error::badRecordNumber);
+}
+
+}  // namespace
+}  // namespace alms
