@@ -1,0 +1,310 @@
+#include "platform/fd_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace alms {
+namespace {
+
+struct SocketPair {
+  int door = -1, peer = -1;
+  SocketPair() {
+    int fds[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    door = fds[0];
+    peer = fds[1];
+  }
+  ~SocketPair() {
+    if (door >= 0) ::close(door);
+    if (peer >= 0) ::close(peer);
+  }
+  void closePeer() {
+    ::close(peer);
+    peer = -1;
+  }
+};
+
+struct Pty {
+  int master = -1, slave = -1;
+  Pty() { EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0); }
+  ~Pty() {
+    if (master >= 0) ::close(master);
+    if (slave >= 0) ::close(slave);
+  }
+};
+
+void put(int fd, std::string_view bytes) {
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+// What waits on fd, after giving a pseudo-terminal a moment to pass it on.
+std::string takeWaiting(int fd) {
+  std::string got;
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, got.empty() ? 1000 : 50) > 0 && (p.revents & POLLIN)) {
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+void waitReadable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 2000), 1);
+}
+
+std::string readAll(CallerLine& line) {
+  std::string got;
+  for (int b = line.readByte(); b >= 0; b = line.readByte()) got.push_back(static_cast<char>(b));
+  return got;
+}
+
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+termios modesOf(int fd) {
+  termios t{};
+  EXPECT_EQ(tcgetattr(fd, &t), 0);
+  return t;
+}
+
+TEST(FdLine, ReadsBytesInOrderThenMinusOne) {
+  SocketPair s;
+  FdLine line(s.door, s.door, false);
+  put(s.peer, "ab\xff");
+  EXPECT_TRUE(line.byteAvailable());
+  EXPECT_EQ(line.readByte(), 'a');
+  EXPECT_EQ(line.readByte(), 'b');
+  EXPECT_EQ(line.readByte(), 0xff);
+  EXPECT_EQ(line.readByte(), -1);
+  EXPECT_FALSE(line.byteAvailable());
+  EXPECT_FALSE(line.carrierLost());
+}
+
+TEST(FdLine, ReadByteDoesNotBlockOnABlockingDescriptor) {
+  SocketPair s;
+  ASSERT_EQ(fcntl(s.door, F_GETFL) & O_NONBLOCK, 0);
+  FdLine line(s.door, s.door, false);
+  EXPECT_EQ(line.readByte(), -1);
+  EXPECT_FALSE(line.byteAvailable());
+}
+
+TEST(FdLine, MoreThanTheBufferArrivesWhole) {
+  SocketPair s;
+  FdLine line(s.door, s.door, false);
+  std::string sent;
+  for (int i = 0; i < 10000; ++i) sent.push_back(static_cast<char>(i * 7));
+  put(s.peer, sent);
+  EXPECT_EQ(readAll(line), sent);
+}
+
+TEST(FdLine, SendsEveryByte) {
+  SocketPair s;
+  FdLine line(s.door, s.door, false);
+  line.send(std::string("hello\0\xff", 7));
+  EXPECT_EQ(takeWaiting(s.peer), std::string("hello\0\xff", 7));
+}
+
+TEST(FdLine, LargeSendToASlowReaderWaitsInsteadOfSpinning) {
+  SocketPair s;
+  ASSERT_EQ(fcntl(s.door, F_SETFL, O_NONBLOCK), 0);
+  const int small = 4096;
+  setsockopt(s.door, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  std::string data(512 * 1024, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 251);
+
+  std::string received;
+  std::thread reader([&] {
+    char buf[8192];
+    while (received.size() < data.size()) {
+      const ssize_t n = ::read(s.peer, buf, sizeof buf);
+      if (n <= 0) break;
+      received.append(buf, static_cast<size_t>(n));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  FdLine line(s.door, s.door, false);
+  timespec cpu0{}, cpu1{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+  const auto wall0 = std::chrono::steady_clock::now();
+  line.send(data);
+  const auto wall = std::chrono::steady_clock::now() - wall0;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+  reader.join();
+
+  EXPECT_EQ(received, data);
+  EXPECT_FALSE(line.carrierLost());
+  const auto cpu = std::chrono::seconds(cpu1.tv_sec - cpu0.tv_sec) +
+                   std::chrono::nanoseconds(cpu1.tv_nsec - cpu0.tv_nsec);
+  // A sender that spins on EAGAIN burns about as much CPU as the wait lasts.
+  EXPECT_LT(cpu, wall / 2)
+      << "cpu " << std::chrono::duration_cast<std::chrono::microseconds>(cpu).count()
+      << " us of " << std::chrono::duration_cast<std::chrono::microseconds>(wall).count() << " us";
+}
+
+TEST(FdLine, PeerCloseIsCarrierLossAfterTheLastBytes) {
+  SocketPair s;
+  FdLine line(s.door, s.door, false);
+  put(s.peer, "xy");
+  s.closePeer();
+  EXPECT_EQ(line.readByte(), 'x');
+  EXPECT_EQ(line.readByte(), 'y');
+  EXPECT_EQ(line.readByte(), -1);
+  EXPECT_TRUE(line.carrierLost());
+}
+
+TEST(FdLine, CarrierCheckSeesAClosedPeerBeforeAnyRead) {
+  SocketPair s;
+  FdLine line(s.door, s.door, false);
+  s.closePeer();
+  EXPECT_TRUE(line.carrierLost());
+}
+
+TEST(FdLine, SendToAClosedSocketIsCarrierLossNotSigpipe) {
+  SocketPair s;
+  FdLine line(s.door, s.door, false);
+  s.closePeer();
+  line.send("anyone there?");
+  EXPECT_TRUE(line.carrierLost());
+  line.send("still sending");  // stops at once
+}
+
+TEST(FdLine, SendToAPipeWithoutReaderIsCarrierLossNotSigpipe) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  ::close(out[0]);
+  {
+    FdLine line(in[0], out[1], false);
+    line.send("gone");
+    EXPECT_TRUE(line.carrierLost());
+  }
+  for (int fd : {in[0], in[1], out[1]}) ::close(fd);
+}
+
+TEST(FdLine, FlushInputDropsWhatWaits) {
+  SocketPair s;
+  FdLine line(s.door, s.door, false);
+  put(s.peer, "abc");
+  EXPECT_TRUE(line.byteAvailable());
+  put(s.peer, "def");
+  line.flushInput();
+  EXPECT_EQ(line.readByte(), -1);
+  put(s.peer, "g");
+  EXPECT_EQ(readAll(line), "g");
+}
+
+TEST(FdLine, CloseKeepsABorrowedDescriptorAndClosesAnOwnedOne) {
+  SocketPair s;
+  FdLine borrowed(s.door, s.door, false);
+  borrowed.close();
+  EXPECT_NE(fcntl(s.door, F_GETFD), -1);
+  EXPECT_EQ(borrowed.readByte(), -1);
+
+  const int copy = dup(s.door);
+  FdLine owned(copy, copy, true);
+  owned.close();
+  EXPECT_EQ(fcntl(copy, F_GETFD), -1);
+}
+
+TEST(FdLine, DtrOnASocketChangesNothing) {
+  SocketPair s;
+  FdLine line(s.door, s.door, false);
+  line.setDtr(false);
+  line.setDtr(true);
+  EXPECT_FALSE(line.carrierLost());
+}
+
+TEST(FdLinePty, TerminalIsRawWhileOpenAndRestoredOnClose) {
+  Pty p;
+  const termios before = modesOf(p.slave);
+  ASSERT_TRUE(before.c_lflag & ICANON);
+  FdLine line(p.slave, p.slave, false);
+  EXPECT_TRUE(line.isTerminal());
+  const termios raw = modesOf(p.slave);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (ICRNL | IXON | ISTRIP), 0u);
+  EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(raw.c_cc[VMIN], 0);
+  line.close();
+  EXPECT_TRUE(sameModes(modesOf(p.slave), before));
+}
+
+TEST(FdLinePty, DestructorRestoresTheTerminal) {
+  Pty p;
+  const termios before = modesOf(p.slave);
+  { FdLine line(p.slave, p.slave, false); }
+  EXPECT_TRUE(sameModes(modesOf(p.slave), before));
+}
+
+TEST(FdLinePty, ASeparateOutputTerminalIsRawAndRestoredToo) {
+  Pty p;
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  const termios before = modesOf(p.slave);
+  {
+    FdLine line(in[0], p.slave, false);
+    EXPECT_FALSE(line.isTerminal());
+    EXPECT_EQ(modesOf(p.slave).c_oflag & OPOST, 0u);
+  }
+  EXPECT_TRUE(sameModes(modesOf(p.slave), before));
+  ::close(in[0]);
+  ::close(in[1]);
+}
+
+TEST(FdLinePty, BytesPassUntranslatedBothWays) {
+  Pty p;
+  FdLine line(p.slave, p.slave, false);
+  put(p.master, "a\r\x03\x13");
+  waitReadable(p.slave);
+  EXPECT_EQ(readAll(line), "a\r\x03\x13");
+  line.send("b\n");
+  EXPECT_EQ(takeWaiting(p.master), "b\n");
+  EXPECT_FALSE(line.carrierLost());
+}
+
+TEST(FdLinePty, FlushInputDiscardsTerminalInput) {
+  Pty p;
+  FdLine line(p.slave, p.slave, false);
+  put(p.master, "abc");
+  waitReadable(p.slave);
+  line.flushInput();
+  EXPECT_EQ(line.readByte(), -1);
+}
+
+TEST(FdLinePty, MasterCloseIsCarrierLoss) {
+  Pty p;
+  FdLine line(p.slave, p.slave, false);
+  ::close(p.master);
+  p.master = -1;
+  EXPECT_TRUE(line.carrierLost());
+  EXPECT_EQ(line.readByte(), -1);
+  line.send("nobody");
+}
+
+TEST(FdLinePty, PseudoTerminalHasNoModemLinesToWatch) {
+  Pty p;
+  FdLine line(p.slave, p.slave, false);
+  line.setDtr(false);
+  line.setDtr(true);
+  EXPECT_FALSE(line.carrierLost());
+}
+
+}  // namespace
+}  // namespace alms
