@@ -26,8 +26,21 @@ class Input {
   // Takes the carrier-lost event if raised (runs handleCarrierLoss).
   void takeCarrierEvent();
 
+  // Seconds from one secondsOfDay reading to a later one, across midnight.
+  static int32_t secondsBetween(int32_t from, int32_t to);
+
  private:
+  // The status line is redrawn once at each 30-second mark of the clock.
+  void statusTick(int32_t now, int32_t previousPass);
+  // Time until the clock's next whole second, the nearest deadline of a pass.
+  int64_t msToNextSecond();
+  void reopenPort();
+  void enterPrompt(std::string_view ansiText, std::string_view plainText);
+
   DoorFramework& fw_;
+  int32_t lastStatusMark_ = -1;  // 30-second mark last drawn
+  int32_t seenSecond_ = -1;      // second of the day last seen by a wait
+  int64_t secondStartMs_ = 0;    // monotonic time that second began (at the latest)
 };
 
 }  // namespace alms

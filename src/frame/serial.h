@@ -16,7 +16,12 @@ class SerialService {
   // when no driver answers (FOSSIL) ; throws Failure when a device fails.
   using Opener = std::function<std::unique_ptr<CallerLine>(int, bool, const LineSettings&)>;
 
+  // The FOSSIL status of a driver that answered.
+  static constexpr int16_t kFossilPresent = 0x1954;
+
   explicit SerialService(Opener opener);
+  // Tests swap the opener to hand out scripted lines on a re-open.
+  void setOpener(Opener opener) { opener_ = std::move(opener); }
 
   // status: IRQ in, FOSSIL status out (0x1954 when the driver is present).
   void openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud,

@@ -16,4 +16,10 @@ CommandLine parseCommandLine(const std::string& line, const std::string& irqVari
 // (except in a local session) and opens the port for a remote caller.
 void startSession(DoorFramework& fw);
 
+// Opens the caller's port as start-up does (8N1, the line's own speed, both
+// handshakes). False when a FOSSIL was asked for and no driver answered.
+bool openCallerPort(DoorFramework& fw);
+// The "Fossil driver not initialized!" screen, then the orderly end.
+[[noreturn]] void endForMissingFossil(DoorFramework& fw);
+
 }  // namespace alms

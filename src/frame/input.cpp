@@ -1,0 +1,337 @@
+#include "frame/input.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/basic_text.h"
+#include "frame/framework.h"
+#include "frame/startup.h"
+
+namespace alms {
+namespace {
+
+constexpr int32_t kSecondsPerDay = 86400;
+constexpr int kLastCol = 80;
+constexpr int kDefaultTimeout = 300;
+constexpr uint8_t kBackspace = 8, kEnter = 13, kEscape = 27;
+
+// The port is re-opened while the caller has been idle this long: a modem
+// that lost its settings gets them back before the time-out.
+bool inReopenWindow(int32_t idle) {
+  return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+}
+
+// A local key as key text: its character, or byte 0 and the scan code.
+std::string keyTextFor(uint16_t code) {
+  if (code < 256) return std::string(1, static_cast<char>(code));
+  return std::string{'\0', static_cast<char>(code >> 8)};
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line;
+  return all;
+}
+
+}  // namespace
+
+int32_t Input::secondsOfDay() const { return alms::secondsOfDay(fw_.clock.now()); }
+
+int32_t Input::secondsBetween(int32_t from, int32_t to) {
+  const int32_t diff = to - from;
+  return diff < 0 ? diff + kSecondsPerDay : diff;
+}
+
+uint16_t Input::keyCode(std::string_view keyText) {
+  const unsigned first = keyText.size() > 0 ? static_cast<uint8_t>(keyText[0]) : 0;
+  const unsigned second = keyText.size() > 1 ? static_cast<uint8_t>(keyText[1]) : 0;
+  return static_cast<uint16_t>(first + 256 * second);
+}
+
+void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, int autoEnter,
+                     std::string_view prompt, int promptFg, int promptBg, int row, int col,
+                     int echo) {
+  FrameState& st = fw_.state;
+  CallerSession& s = fw_.session;
+  Output& out = fw_.output;
+
+  fw_.local.screen().showCursor(true);
+  st.inputText.clear();
+  const int32_t start = secondsOfDay();
+  st.lastKeyTime = start;
+  // No cap on the count: the caller types at line speed and the session's
+  // time limits bound how long a line can grow.
+  std::vector<std::string> wrapped;
+  size_t wrappedLength = 0;
+  const int startCol = st.cursorCol;
+  out.putText(prompt, promptFg, promptBg, 0, 0, row, col, 0, 0, 0, 1);
+
+  const auto echoText = [&](std::string_view text, int lineEnd) {
+    st.skipColourCodes = 1;
+    out.putText(text, echoFg, echoBg, 0, 0, 0, 0, lineEnd, 0, 0, 1);
+  };
+  const auto finish = [&] {
+    if (st.noPromptLineEnd == 1) {
+      st.noPromptLineEnd = 0;
+    } else {
+      out.newLines(1);
+    }
+    if (!wrapped.empty()) st.inputText = joined(wrapped) + st.inputText;
+  };
+  const auto reachedMax = [&] {
+    return maxLength > 0 && wrappedLength + st.inputText.size() >= static_cast<size_t>(maxLength);
+  };
+
+  int32_t previousPass = -1;
+  for (;;) {
+    watchSession(st.lastKeyTime);
+    const int32_t now = secondsOfDay();
+    statusTick(now, previousPass);
+    previousPass = now;
+
+    if (s.localOnly == 0 && fw_.serial.carrierLost()) handleCarrierLoss();
+    uint8_t callerByte = 0;
+    if (s.localOnly == 0) {
+      callerByte = fw_.serial.readChar();
+      takeCarrierEvent();
+    }
+    const std::optional<uint16_t> localKey = fw_.local.readKey();
+    const std::string keyText = localKey ? keyTextFor(*localKey) : std::string();
+    const uint8_t localChar = keyText.size() == 1 ? static_cast<uint8_t>(keyText[0]) : 0;
+
+    if (callerByte == kBackspace || localChar == kBackspace) {
+      if (!st.inputText.empty()) {
+        st.inputText.pop_back();
+        int newRow = st.cursorRow, newCol = st.cursorCol - 1;
+        if (newCol < 1) {
+          newCol = newRow > 1 ? kLastCol : 1;
+          if (newRow > 1) --newRow;
+        }
+        if (s.localDisplay != 0) {
+          TextScreen& screen = fw_.local.screen();
+          screen.setCell(newRow, newCol, Cell{' ', screen.attribute()});
+          out.moveLocalCursor(newRow, newCol);
+        }
+        st.cursorRow = static_cast<int16_t>(newRow);
+        st.cursorCol = static_cast<int16_t>(newCol);
+        out.sendToCaller("\b \b");
+      }
+      if (st.inputText.empty() && !wrapped.empty()) {
+        st.inputText = wrapped.back();
+        wrapped.pop_back();
+        wrappedLength -= st.inputText.size();
+        const int length = static_cast<int>(st.inputText.size());
+        st.cursorRow = static_cast<int16_t>(st.cursorRow > 1 ? st.cursorRow - 1 : 1);
+        st.cursorCol = static_cast<int16_t>(wrapped.empty() ? startCol + length : length + 1);
+        out.putText("", echoFg, echoBg, 0, 0, st.cursorRow, st.cursorCol, 0, 0, 0, 0);
+      }
+    } else if (callerByte == kEnter || localChar == kEnter) {
+      finish();
+      return;
+    } else if (callerByte >= 32 || localChar >= 32) {
+      // A key typed on the local keyboard wins over the caller's byte.
+      const uint8_t ch = localChar >= 32 ? localChar : callerByte;
+      if (ch < 128) {
+        st.lastKeyTime = secondsOfDay();
+        if (reachedMax() && autoEnter == 0) {
+          out.sendToCaller("\a");
+        } else {
+          if (echo == 1) echoText(std::string(1, static_cast<char>(ch)), 0);
+          st.inputText += static_cast<char>(ch);
+          const size_t space = st.inputText.rfind(' ');
+          if (echo == 1 && st.cursorCol >= kLastCol && space != std::string::npos) {
+            std::string rest = st.inputText.substr(space + 1);
+            wrapped.push_back(st.inputText.substr(0, space + 1));
+            wrappedLength += wrapped.back().size();
+            const int back = st.cursorCol - static_cast<int>(rest.size());
+            st.cursorCol = static_cast<int16_t>(back < 1 ? 1 : back);
+            echoText(std::string(rest.size(), ' '), 1);
+            echoText(rest, 0);
+            st.inputText = std::move(rest);
+          }
+          if (autoEnter == 1 && reachedMax()) {
+            finish();
+            return;
+          }
+        }
+      }
+    }
+
+    if (localKey) {
+      st.lastKeyTime = secondsOfDay();
+      st.lastKeyCode = keyCode(keyText);
+      if (st.lastKeyCode == kEscape && st.chatActive == 1) {
+        st.inputText = "\x1b";
+        return;
+      }
+      fw_.console.handleSysopKey(st.lastKeyCode);
+    }
+
+    if (timeLimit != 0 &&
+        secondsBetween(start, secondsOfDay()) > std::llabs(static_cast<long long>(timeLimit))) {
+      st.inputText = "-1";
+      return;
+    }
+
+    // Nothing came in: sleep until a byte, a key or the next deadline.
+    if (callerByte == 0 && !localKey)
+      fw_.waiter.wait(fw_.serial.pollFd(), fw_.local.keyboardFd(), msToNextSecond());
+  }
+}
+
+void Input::statusTick(int32_t now, int32_t previousPass) {
+  const int32_t mark = now / 30;
+  if (mark == lastStatusMark_) return;
+  // A pass that came late past the mark still draws it, once.
+  const bool markPassed = previousPass >= 0 && previousPass / 30 != mark;
+  if (now % 30 != 0 && !markPassed) return;
+  lastStatusMark_ = mark;
+  fw_.console.refreshStatus();
+}
+
+// Every deadline of a pass (the 30-second mark, the keyboard time-out, the
+// input's time limit) falls on a whole second of the clock, so the next
+// whole second is always the nearest one.
+int64_t Input::msToNextSecond() {
+  const int32_t second = secondsOfDay();
+  const int64_t nowMs = fw_.clock.monotonicMs();
+  if (second != seenSecond_) {
+    const int64_t sinceLast = nowMs - secondStartMs_;
+    // Keep the phase when the next second came on time, so waits do not drift.
+    if (seenSecond_ >= 0 && sinceLast >= 1000 && sinceLast < 1100) {
+      secondStartMs_ += 1000;
+    } else {
+      secondStartMs_ = nowMs;
+    }
+    seenSecond_ = second;
+  }
+  int64_t ms = secondStartMs_ + 1000 - nowMs;
+  if (ms < 1) {
+    // The clock did not tick when expected: wait a whole second from here.
+    secondStartMs_ = nowMs;
+    ms = 1000;
+  }
+  return ms;
+}
+
+void Input::watchSession(int32_t& lastKeyTime) {
+  CallerSession& s = fw_.session;
+  Output& out = fw_.output;
+  const int32_t now = secondsOfDay();
+  if (lastKeyTime < 1) lastKeyTime = now;
+  const int32_t idle = secondsBetween(lastKeyTime, now);
+
+  if (s.keyboardTimeout < 60) s.keyboardTimeout = kDefaultTimeout;
+  if (idle > s.keyboardTimeout) {
+    const int timeout = s.keyboardTimeout;
+    out.newLines(2);
+    out.putText("Keyboard timeout after" + signedNumber(timeout / 60) + "." +
+                    plainNumber((timeout % 60) * 100 / 60) + " minutes . . .",
+                12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    delaySeconds(fw_.clock, 3);
+    fw_.ending.endSession("Y");
+  }
+  if (s.minutesLeftNow < 2) {
+    out.newLines(1);
+    out.putText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    fw_.ending.endSession("Y");
+  }
+  if (s.localDisplay != 0) out.moveLocalCursor(fw_.state.cursorRow, fw_.state.cursorCol);
+  if (s.localOnly == 0 && inReopenWindow(idle)) reopenPort();
+}
+
+void Input::reopenPort() {
+  fw_.serial.armCarrierEvent(false);
+  fw_.serial.closePort();
+  delaySeconds(fw_.clock, 2);
+  if (!openCallerPort(fw_)) endForMissingFossil(fw_);
+  if (fw_.serial.carrierLost()) handleCarrierLoss();
+  fw_.serial.armCarrierEvent(true);
+  fw_.session.localOnly = 0;
+}
+
+void Input::handleCarrierLoss() {
+  // No second loss may start this again while the session ends.
+  fw_.serial.armCarrierEvent(false);
+  CallerSession& s = fw_.session;
+  if (s.localDisplay != 0) {
+    fw_.output.clearScreen(0);
+    TextScreen& screen = fw_.local.screen();
+    const std::string lost = "Carrier lost ...";
+    screen.putCells(10, 20, lost, 0x0C);
+    screen.putCells(10, 20 + static_cast<int>(lost.size()), " Loading " + s.bbsName, 0x0B);
+    fw_.local.refresh();
+  }
+  fw_.ending.endSession("N");
+}
+
+void Input::takeCarrierEvent() {
+  if (fw_.serial.takeCarrierEvent()) handleCarrierLoss();
+}
+
+void Input::detectAnsi() {
+  CallerSession& s = fw_.session;
+  if (s.localOnly != 0) {
+    s.ansiMode = -1;
+    return;
+  }
+  SerialService& serial = fw_.serial;
+  serial.flushInput();
+  fw_.output.sendToCaller(" ");
+  fw_.output.sendToCaller("\x1b[6n");
+  // The answer is awaited for two seconds; its "[" ends the wait early.
+  const int64_t deadline = fw_.clock.monotonicMs() + delaySecondsMs(2);
+  for (;;) {
+    while (serial.charAvailable()) {
+      if (serial.readChar() == '[') {
+        s.ansiMode = -1;
+        serial.flushInput();
+        return;
+      }
+    }
+    takeCarrierEvent();
+    const int64_t left = deadline - fw_.clock.monotonicMs();
+    if (left <= 0 || serial.carrierLost()) return;
+    fw_.waiter.wait(serial.pollFd(), -1, left);
+  }
+}
+
+void Input::enterPrompt(std::string_view ansiText, std::string_view plainText) {
+  FrameState& st = fw_.state;
+  Output& out = fw_.output;
+  const bool ansi = fw_.session.ansiMode != 0;
+  if (st.cursorRow == 23) {
+    out.newLines(1);
+  } else {
+    out.clearToEol(23, 1, 0);
+  }
+  const int16_t keptRow = st.cursorRow, keptCol = st.cursorCol;
+  if (ansi) {
+    out.putText(ansiText, 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  } else {
+    if (st.cursorRow < 23) out.newLines(1);
+    out.putText(plainText, 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  }
+  st.noPromptLineEnd = 1;
+  getInput(1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  if (ansi) {
+    out.clearToEol(23, 1, 0);
+    st.cursorRow = keptRow;
+    st.cursorCol = keptCol;
+    out.moveLocalCursor(keptRow, keptCol);
+  }
+}
+
+void Input::pressEnter() {
+  enterPrompt(" Press (%}ENTER}) to Continue ",
+              std::string(27, ' ') + " Press (ENTER) to Continue ");
+}
+
+void Input::pressEnterOrExit() {
+  enterPrompt(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+              std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit");
+}
+
+}  // namespace alms

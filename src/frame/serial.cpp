@@ -1,0 +1,66 @@
+#include "frame/serial.h"
+
+namespace alms {
+
+SerialService::SerialService(Opener opener) : opener_(std::move(opener)) {}
+
+void SerialService::openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud,
+                             int handshake, int useFossil) {
+  const LineSettings settings{dataBits, parity, baud, handshake};
+  line_ = opener_(port, useFossil != 0, settings);
+  pending_ = false;
+  // With a FOSSIL the word reports whether a driver answered; otherwise it
+  // only carried the IRQ in.
+  if (useFossil != 0) irqOrStatus = line_ ? kFossilPresent : 0;
+}
+
+void SerialService::closePort() {
+  if (!line_) return;
+  line_->close();
+  line_.reset();
+  pending_ = false;
+}
+
+void SerialService::flushInput() {
+  if (line_) line_->flushInput();
+}
+
+bool SerialService::charAvailable() {
+  if (!line_) return false;
+  const bool available = line_->byteAvailable();
+  noteCarrier();
+  return available;
+}
+
+uint8_t SerialService::readChar() {
+  if (!line_) return 0;
+  const int byte = line_->readByte();
+  noteCarrier();
+  return byte < 0 ? 0 : static_cast<uint8_t>(byte);
+}
+
+void SerialService::sendText(std::string_view bytes) {
+  if (!line_) return;
+  line_->send(bytes);
+  noteCarrier();
+}
+
+bool SerialService::carrierLost() { return line_ && line_->carrierLost(); }
+
+void SerialService::setDtr(bool on) {
+  if (line_) line_->setDtr(on);
+}
+
+int SerialService::pollFd() const { return line_ ? line_->pollFd() : -1; }
+
+bool SerialService::takeCarrierEvent() {
+  const bool raised = pending_;
+  pending_ = false;
+  return raised;
+}
+
+void SerialService::noteCarrier() {
+  if (armed_ && line_ && line_->carrierLost()) pending_ = true;
+}
+
+}  // namespace alms

@@ -1,0 +1,235 @@
+#include "frame/startup.h"
+
+#include <array>
+#include <string_view>
+
+#include "common/basic_text.h"
+#include "dropfile/drop_file_abort.h"
+#include "dropfile/drop_files.h"
+#include "frame/framework.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace alms {
+namespace {
+
+struct DosVersion {
+  int major = 0, minor = 0;
+};
+
+// Linux stands in for a DOS that is always recent enough.
+constexpr DosVersion dosVersion() { return {6, 22}; }
+
+// Replaced in this order, the first occurrence of each only.
+constexpr std::array<std::string_view, 4> kPathPlaceholders = {"PCBDRIVE", "PCBDIR", "PCBNODE",
+                                                               "WCNODEID"};
+
+constexpr std::array<std::string_view, 3> kConfigurationError = {
+    "Configuration error!  You must specify the path to one of the following:",
+    "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
+    "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS",
+};
+
+bool contains(std::string_view text, std::string_view word) {
+  return text.find(word) != std::string_view::npos;
+}
+
+std::string dropFilePathFrom(const std::string& line, const Environment& env) {
+  std::string path = upperAscii(trimBlanks(line));
+  for (std::string_view name : kPathPlaceholders) {
+    const std::string placeholder = "%" + std::string(name) + "%";
+    const size_t at = path.find(placeholder);
+    if (at != std::string::npos) path.replace(at, placeholder.size(), env.get(std::string(name)));
+  }
+  return path;
+}
+
+void setLocalDefaults(CallerSession& s, const LocalTime& now) {
+  s.userName = "SysOp";
+  s.firstName = "SysOp";
+  s.minutesLeft = 999;
+  s.timesOn = 1;
+  s.bbsName = "Local";
+  s.comPort = 1;
+  s.localOnly = 1;
+  s.nodeNumber = 1;
+  s.localDisplay = -1;
+  s.logonTime = hourMinuteText(now);
+  s.logonMinute = static_cast<int16_t>(minuteOfDay(now));
+  s.lastDateOn = shortDateDigits(now);
+  s.baudRate = "LOCAL";
+  s.lockedRate = "LOCAL";
+  s.ansiMode = -1;
+  s.colourMode = -1;
+}
+
+// A local session takes the door's own items from the configuration file
+// named first on the command line when there is one; lines 1-4 belong to a
+// BBS and are passed over.
+void openLocalConfiguration(DoorFramework& fw) {
+  if (fw.commandLine.configPath.empty()) return;
+  const std::string path = resolveDosPath(fw.commandLine.configPath, fw.env);
+  if (!fileExists(path)) return;
+  fw.configFile.emplace(readWholeFile(path));
+  for (int line = 1; line <= 4 && !fw.configFile->atEnd(); ++line) fw.configFile->readLine();
+}
+
+void readConfigurationLines(DoorFramework& fw) {
+  CallerSession& s = fw.session;
+  fw.configFile.emplace(readWholeFile(resolveDosPath(fw.commandLine.configPath, fw.env)));
+  ItemReader& config = *fw.configFile;
+  s.dropFilePath = dropFilePathFrom(config.readLine(), fw.env);
+  s.bbsName = trimBlanks(config.readLine());
+  s.sysopFirstName = trimBlanks(config.readLine());
+  s.sysopLastName = trimBlanks(config.readLine());
+  s.sysopName = s.sysopFirstName + " " + s.sysopLastName;
+}
+
+// GTUSER.BBS leaves the port and node to lines 5 and 6 of the configuration.
+int16_t gtUserNumber(ItemReader& config) {
+  if (config.atEnd()) return 1;
+  const int16_t value = readInt16(config.readLine());
+  return value > 0 ? value : 1;
+}
+
+// Waits up to the given seconds; a key on the local keyboard ends it early.
+void waitForLocalKey(DoorFramework& fw, int seconds) {
+  const int64_t deadline = fw.clock.monotonicMs() + delaySecondsMs(seconds);
+  for (;;) {
+    if (fw.local.readKey()) return;
+    const int64_t left = deadline - fw.clock.monotonicMs();
+    if (left <= 0) return;
+    fw.waiter.wait(-1, fw.local.keyboardFd(), left);
+  }
+}
+
+[[noreturn]] void endWithoutConfiguration(DoorFramework& fw) {
+  showBigError(fw.local.screen(), "No Configuration file has been specified!");
+  fw.local.refresh();
+  delaySeconds(fw.clock, 3);
+  throw ProgramExit{0};
+}
+
+[[noreturn]] void endForUnknownType(DoorFramework& fw) {
+  fw.output.newLines(1);
+  for (std::string_view line : kConfigurationError) fw.output.putText(line, 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  delaySeconds(fw.clock, 3);
+  throw ProgramExit{0};
+}
+
+void readCallerFromDropFile(DoorFramework& fw, int16_t type) {
+  try {
+    readDropFile(type, fw.session, DropFileContext{fw.env, fw.clock});
+  } catch (const DropFileAbort& abort) {
+    switch (abort.kind) {
+      case DropFileAbort::Kind::missingSystemFile:
+        fw.output.clearScreen(0);
+        fw.output.putText("Error reading System File!!", 12, 0, 0, 0, 19, 20, 0, 0, 0, 0);
+        waitForLocalKey(fw, 4);
+        fw.ending.reportError(error::fileNotFound, abort.placeCode);
+      case DropFileAbort::Kind::pcboardSysUnreadable:
+        fw.output.putText("Error reading PCBOARD.SYS", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        waitForLocalKey(fw, 4);
+        throw ProgramExit{0};
+      case DropFileAbort::Kind::emptyRate:
+        throw ProgramExit{0};
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::string& line, const std::string& irqVariable,
+                             int16_t& irq, int16_t& useFossil) {
+  CommandLine words;
+  words.raw = line;
+  const std::string trimmed = trimLeftBlanks(line);
+  words.upper = upperAscii(trimmed);
+  words.configPath = trimBlanks(trimmed.substr(0, trimmed.find(' ')));
+  words.local = contains(words.upper, "LOCAL");
+  words.fossil = contains(words.upper, "FD");
+  if (words.fossil) useFossil = 1;
+
+  const size_t slash = words.upper.find('/');
+  if (slash != std::string::npos || contains(words.upper, "*")) {
+    if (contains(words.upper, "%IRQ%")) {
+      irq = readInt16(irqVariable);
+    } else if (slash != std::string::npos) {
+      irq = readInt16(std::string_view(words.upper).substr(slash + 1, 2));
+    } else {
+      // "*" alone names no IRQ: the port's standard one.
+      irq = 0;
+    }
+  }
+  return words;
+}
+
+bool openCallerPort(DoorFramework& fw) {
+  CallerSession& s = fw.session;
+  if (s.useFossil != 0) {
+    fw.serial.openPort(s.comPort, s.fossilStatus, 8, 0, 0, 3, s.useFossil);
+    return s.fossilStatus == SerialService::kFossilPresent;
+  }
+  fw.serial.openPort(s.comPort, s.irq, 8, 0, 0, 3, 0);
+  return true;
+}
+
+void endForMissingFossil(DoorFramework& fw) {
+  fw.output.clearScreen(0);
+  fw.output.putText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+  delaySeconds(fw.clock, 5);
+  fw.ending.endSession("Y");
+}
+
+void startSession(DoorFramework& fw) {
+  CallerSession& s = fw.session;
+  const LocalTime now = fw.clock.now();
+  // Until a drop file says otherwise, start-up's own messages show locally.
+  s.localDisplay = -1;
+
+  if (dosVersion().major < 3) {
+    fw.output.clearScreen(0);
+    fw.output.newLines(1);
+    fw.output.putText("This program requires the use of DOS 3.x and above!!", 15, 0, 0, 0, 0, 0, 1, 0,
+                      0, 0);
+    delaySeconds(fw.clock, 3);
+    fw.ending.endSession("N");
+  }
+
+  s.timePenalty = 0;
+  s.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
+  fw.state.lastKeyTime = secondsOfDay(now);
+
+  fw.commandLine = parseCommandLine(fw.commandLine.raw, fw.env.get("IRQ"), s.irq, s.useFossil);
+
+  if (fw.commandLine.local) {
+    setLocalDefaults(s, now);
+    openLocalConfiguration(fw);
+  } else {
+    if (fw.commandLine.configPath.empty()) endWithoutConfiguration(fw);
+    readConfigurationLines(fw);
+    const int16_t type = dropFileTypeFor(s.dropFilePath);
+    if (type == dropfile_type::none) endForUnknownType(fw);
+    if (type == dropfile_type::gtUser) {
+      s.comPort = gtUserNumber(*fw.configFile);
+      s.nodeNumber = gtUserNumber(*fw.configFile);
+    }
+    readCallerFromDropFile(fw, type);
+  }
+
+  if (s.firstName.empty()) {
+    const size_t blank = s.userName.find(' ');
+    if (blank != std::string::npos) s.firstName = s.userName.substr(0, blank);
+  }
+  s.localOnly = s.baudRate == "LOCAL" ? 1 : 0;
+  fw.output.clearScreen(0);
+
+  if (s.localOnly == 0) {
+    if (!openCallerPort(fw)) endForMissingFossil(fw);
+    fw.serial.armCarrierEvent(true);
+  }
+}
+
+}  // namespace alms
