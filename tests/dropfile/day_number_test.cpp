@@ -1,0 +1,53 @@
+#include "dropfile/day_number.h"
+
+#include <gtest/gtest.h>
+
+namespace alms {
+namespace {
+
+TEST(DayNumber, CountsQuarterDaysPerYearWithoutLeapCorrection) {
+  struct Case {
+    int year, month, day;
+    int32_t number;
+  };
+  const Case cases[] = {
+      {1993, 3, 15, 34042},  // 33968 + 59 + 15
+      {1900, 1, 1, 1},
+      {1901, 1, 1, 366},     // 365.25 -> 365
+      {1904, 3, 1, 1521},    // 1461 + 59 + 1: February 29 is not counted
+      {1999, 12, 31, 36524},
+      {1993, 0, 15, 33983},  // a month outside 1..12 adds no days
+      {1993, 13, 15, 33983},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dayNumber(c.year, c.month, c.day), c.number) << c.year << "-" << c.month << "-" << c.day;
+}
+
+TEST(DayNumber, OfYymmdd) {
+  EXPECT_EQ(dayNumberOfYymmdd("930315"), 34042);
+  EXPECT_EQ(dayNumberOfYymmdd("      "), 0);
+  EXPECT_EQ(dayNumberOfYymmdd(""), 0);
+}
+
+TEST(DayNumber, YymmddToMmDdYy) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"930315", "03-15-93"},
+      {"      ", "--"},       // blank date
+      {" 930315", "03-15-93"},  // trimmed first
+      {"9303", "03--93"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(yymmddToMmDdYy(in), out) << '"' << in << '"';
+}
+
+TEST(DayNumber, MmDdYyToYymmdd) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"03-15-93", "930315"},
+      {"03/15/93", "930315"},
+      {"--", "----"},  // the blank date read back does not survive the reshaping
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(mmDdYyToYymmdd(in), out) << '"' << in << '"';
+}
+
+}  // namespace
+}  // namespace alms
