@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/basic_text.h"
+#include "platform/files.h"
 
 namespace alms {
 
@@ -69,6 +70,8 @@ std::string resolveDosPath(std::string_view dosName, const Environment& env) {
     }
   }
 
+  if (path.empty()) return ".";  // "C:" alone: the current directory
+
   std::vector<std::string> parts = splitComponents(path);
   std::string& last = parts.back();
   if (last.size() > 1 && last.back() == '.' && !allDots(last)) last.pop_back();
@@ -93,6 +96,11 @@ std::string resolveDosPath(std::string_view dosName, const Environment& env) {
     if (found) dir = dir.empty() ? part : (dir == "/" ? "/" + part : dir + "/" + part);
   }
   return out;
+}
+
+bool dosFileExists(std::string_view dosName, const Environment& env) {
+  constexpr std::size_t dosNameLimit = 79;
+  return fileExists(resolveDosPath(dosName.substr(0, dosNameLimit), env));
 }
 
 }  // namespace alms

@@ -15,8 +15,6 @@ namespace alms {
 
 namespace {
 
-constexpr std::size_t dosNameLimit = 79;
-
 int openOrThrow(const std::string& path, int flags, unsigned mode, int location) {
   int fd;
   do {
@@ -104,9 +102,8 @@ std::string directoryOf(const std::string& path) {
 
 bool fileExists(const std::string& path) {
   if (path.empty()) return false;
-  std::string name = path.substr(0, dosNameLimit);
   // O_NONBLOCK: a FIFO or a serial device must not hang the test.
-  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);

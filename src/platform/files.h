@@ -8,8 +8,9 @@
 
 namespace alms {
 
-// True when the file opens for reading; empty names give false, names are
-// cut at 79 bytes as DOS did.
+// True when the file opens for reading; an empty name or a directory gives
+// false. The path is used whole: DOS's 79-byte cut applies to the DOS name
+// (dosFileExists in dos_path.h), never to the longer Linux path it maps to.
 bool fileExists(const std::string& path);
 // Size in bytes, or -1 when the file cannot be examined.
 long fileSize(const std::string& path);

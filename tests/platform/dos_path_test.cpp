@@ -39,6 +39,7 @@ TEST_F(DosPathTest, Table) {
       {root + "/Bbs/door.sys", root + "/BBS/Door.Sys"},
       {root + "\\BBS\\.\\Door.Sys", root + "/BBS/./Door.Sys"},
       {"", ""},
+      {"C:", root + "/"},
   };
   for (const Case& c : cases) EXPECT_EQ(resolveDosPath(c.dosName, env), c.path) << c.dosName;
 }
@@ -46,6 +47,7 @@ TEST_F(DosPathTest, Table) {
 TEST_F(DosPathTest, UnsetDriveIsDropped) {
   EXPECT_EQ(resolveDosPath("D:\\NOWHERE\\X.DAT", env), "/NOWHERE/X.DAT");
   EXPECT_EQ(resolveDosPath("D:X.DAT", env), "X.DAT");
+  EXPECT_EQ(resolveDosPath("D:", env), ".");
 }
 
 TEST_F(DosPathTest, DriveRootWithTrailingSlash) {
@@ -71,6 +73,16 @@ TEST_F(DosPathTest, RelativeToCurrentDirectory) {
   EXPECT_EQ(resolveDosPath("LINTEL.ERR", env), "LINTEL.ERR");
   ASSERT_EQ(chdir(saved), 0);
   free(saved);
+}
+
+TEST_F(DosPathTest, DosFileExistsCutsTheDosNameAt79Bytes) {
+  std::string name = "C:\\" + std::string(76, 'N');  // 79 bytes
+  dir.write(std::string(76, 'n'), "x");
+  EXPECT_TRUE(dosFileExists(name + "IGNORED", env));
+  EXPECT_TRUE(dosFileExists("c:\\BBS\\door.sys", env));
+  EXPECT_FALSE(dosFileExists("C:\\BBS", env));
+  EXPECT_FALSE(dosFileExists("C:\\BBS\\NONE", env));
+  EXPECT_FALSE(dosFileExists("", env));
 }
 
 }  // namespace

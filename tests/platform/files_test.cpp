@@ -37,11 +37,11 @@ TEST_F(FilesTest, FileExists) {
   EXPECT_FALSE(fileExists(dir.path()));  // a directory is not a file
 }
 
-TEST_F(FilesTest, FileExistsCutsNameAt79Bytes) {
-  std::string name = dir / "";
-  name += std::string(79 - name.size(), 'n');
-  dir.write(name.substr(dir.path().size() + 1), "x");
-  EXPECT_TRUE(fileExists(name + "TAIL-IGNORED"));
+// A BBS directory deep in the Linux tree must not look missing.
+TEST_F(FilesTest, FileExistsUsesLongLinuxPathsWhole) {
+  std::string name = std::string(60, 'd') + "/" + std::string(60, 'f');
+  dir.write(name, "x");
+  EXPECT_TRUE(fileExists(dir / name));
 }
 
 TEST_F(FilesTest, AppendCreatesWithModeAndAppends) {
