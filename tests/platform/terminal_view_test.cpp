@@ -1,0 +1,94 @@
+#include "platform/terminal_view.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace alms {
+namespace {
+
+int64_t nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs in a child whose controlling terminal is the pseudo-terminal; the
+// exit code names the first check that failed.
+int childChecks(int slave) {
+  if (openSysopTerminal(slave)->keyboardFd() != -1) return 10;  // caller on the same terminal
+  ::setenv("TERM", "dumb", 1);
+  if (openSysopTerminal(-1)->keyboardFd() != -1) return 11;
+  ::setenv("TERM", "no-such-terminal-type", 1);
+  if (openSysopTerminal(-1)->keyboardFd() != -1) return 12;
+  ::setenv("TERM", "xterm", 1);
+  auto view = openSysopTerminal(-1);
+  if (view->keyboardFd() < 0) return 13;
+
+  TextScreen screen;
+  screen.putCells(3, 5, "HELLO\xC9\xCD", 0x1E);
+  view->show(screen);
+  std::vector<uint16_t> keys;
+  const int64_t deadline = nowMs() + 10000;
+  while (keys.size() < 3 && nowMs() < deadline) {
+    pollfd p{view->keyboardFd(), POLLIN, 0};
+    ::poll(&p, 1, 20);
+    while (auto k = view->readKey()) keys.push_back(*k);
+  }
+  if (keys != std::vector<uint16_t>{key::up, key::f1, key::altX}) return 14;
+  view.reset();
+  return 0;
+}
+
+TEST(TerminalView, DrawsCellsAndReadsKeysOnTheControllingTerminal) {
+  int master = -1, slave = -1;
+  winsize size{25, 80, 0, 0};
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(master);
+    ::setsid();
+    if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(9);
+    ::_exit(childChecks(slave));
+  }
+  ::close(slave);
+
+  std::string out;
+  bool sentKeys = false;
+  const int64_t deadline = nowMs() + 15000;
+  while (nowMs() < deadline) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 50) > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;  // the child closed its side
+      out.append(buf, static_cast<size_t>(n));
+    }
+    if (!sentKeys && out.find("HELLO") != std::string::npos) {
+      // An arrow curses does not know, a key it does, and an Alt key.
+      const std::string keys = "\x1b[A\x1bOP\x1bx";
+      ASSERT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+      sentKeys = true;
+    }
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(out.find("HELLO\u2554\u2550"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace alms
