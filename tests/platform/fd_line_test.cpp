@@ -1,10 +1,7 @@
 #include "platform/fd_line.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,74 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "line_pairs.h"
+
 namespace alms {
 namespace {
 
-struct SocketPair {
-  int door = -1, peer = -1;
-  SocketPair() {
-    int fds[2];
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    door = fds[0];
-    peer = fds[1];
-  }
-  ~SocketPair() {
-    if (door >= 0) ::close(door);
-    if (peer >= 0) ::close(peer);
-  }
-  void closePeer() {
-    ::close(peer);
-    peer = -1;
-  }
-};
-
-struct Pty {
-  int master = -1, slave = -1;
-  Pty() { EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0); }
-  ~Pty() {
-    if (master >= 0) ::close(master);
-    if (slave >= 0) ::close(slave);
-  }
-};
-
-void put(int fd, std::string_view bytes) {
-  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-}
-
-// What waits on fd, after giving a pseudo-terminal a moment to pass it on.
-std::string takeWaiting(int fd) {
-  std::string got;
-  pollfd p{fd, POLLIN, 0};
-  while (::poll(&p, 1, got.empty() ? 1000 : 50) > 0 && (p.revents & POLLIN)) {
-    char buf[4096];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return got;
-}
-
-void waitReadable(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 2000), 1);
-}
-
-std::string readAll(CallerLine& line) {
-  std::string got;
-  for (int b = line.readByte(); b >= 0; b = line.readByte()) got.push_back(static_cast<char>(b));
-  return got;
-}
-
-bool sameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
-}
-
-termios modesOf(int fd) {
-  termios t{};
-  EXPECT_EQ(tcgetattr(fd, &t), 0);
-  return t;
-}
+using namespace alms::linetest;
 
 TEST(FdLine, ReadsBytesInOrderThenMinusOne) {
   SocketPair s;
@@ -291,8 +226,7 @@ TEST(FdLinePty, FlushInputDiscardsTerminalInput) {
 TEST(FdLinePty, MasterCloseIsCarrierLoss) {
   Pty p;
   FdLine line(p.slave, p.slave, false);
-  ::close(p.master);
-  p.master = -1;
+  p.closeMaster();
   EXPECT_TRUE(line.carrierLost());
   EXPECT_EQ(line.readByte(), -1);
   line.send("nobody");

@@ -1,0 +1,167 @@
+#include "platform/caller_line.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "line_pairs.h"
+#include "platform/failure.h"
+
+namespace alms {
+namespace {
+
+using namespace alms::linetest;
+using Kind = LineAddress::Kind;
+
+Environment withCom(int port, const std::string& value) {
+  Environment env;
+  env.set("ALMS_COM" + std::to_string(port), value);
+  return env;
+}
+
+struct AddressCase {
+  int port;
+  std::optional<std::string> value;
+  LineAddress expected;
+};
+
+TEST(ComLineAddress, ValuesAndDefaults) {
+  const AddressCase cases[] = {
+      {1, std::nullopt, {Kind::device, "/dev/ttyS0", -1}},
+      {4, std::nullopt, {Kind::device, "/dev/ttyS3", -1}},
+      {2, "/dev/ttyUSB0", {Kind::device, "/dev/ttyUSB0", -1}},
+      {1, "fd:5", {Kind::descriptor, "", 5}},
+      {1, "fd:0", {Kind::descriptor, "", 0}},
+      {3, "telnet:12", {Kind::telnet, "", 12}},
+      {9, "fd:7", {Kind::descriptor, "", 7}},
+      {1, "FD:5", {Kind::device, "FD:5", -1}},  // prefixes are lower case; else a path
+  };
+  for (const auto& c : cases) {
+    const Environment env = c.value ? withCom(c.port, *c.value) : Environment{};
+    EXPECT_EQ(comLineAddress(c.port, env), c.expected) << c.port << " " << c.value.value_or("unset");
+  }
+}
+
+TEST(ComLineAddress, MalformedOrUnknownIsDeviceUnavailable) {
+  const std::pair<int, std::string> cases[] = {
+      {1, "fd:"}, {1, "fd:x"}, {1, "fd:-1"}, {1, "fd:3x"}, {1, "fd:99999999999"},
+      {1, "telnet:"}, {5, ""}, {-1, ""},
+  };
+  for (const auto& [port, value] : cases) {
+    try {
+      comLineAddress(port, withCom(port, value));
+      ADD_FAILURE() << "accepted COM" << port << "=" << value;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.errorNumber(), error::deviceUnavailable) << value;
+    }
+  }
+}
+
+TEST(OpenComLine, PortZeroIsNoLine) {
+  EXPECT_EQ(openComLine(0, LineSettings{}, Environment{}), nullptr);
+}
+
+TEST(OpenComLine, MissingDeviceIsFileNotFound) {
+  try {
+    openComLine(2, LineSettings{}, withCom(2, "/dev/no-such-modem"));
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.errorNumber(), error::fileNotFound);
+  }
+}
+
+TEST(OpenComLine, DescriptorLineUsesTheBbsDescriptorAndLeavesItOpen) {
+  SocketPair s;
+  auto line = openComLine(1, LineSettings{}, withCom(1, "fd:" + std::to_string(s.door)));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->pollFd(), s.door);
+  put(s.peer, "\xff" "1");
+  EXPECT_EQ(readAll(*line), "\xff" "1");  // plain bytes: no telnet decoding
+  line->send("\xff");
+  EXPECT_EQ(takeWaiting(s.peer), "\xff");
+  line->close();
+  EXPECT_NE(fcntl(s.door, F_GETFD), -1);
+}
+
+TEST(OpenComLine, TelnetLineNegotiates) {
+  SocketPair s;
+  auto line = openComLine(1, LineSettings{}, withCom(1, "telnet:" + std::to_string(s.door)));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(takeWaiting(s.peer).substr(0, 3), "\xff\xfb\x01");
+}
+
+TEST(OpenComLine, ClosedDescriptorIsDeviceUnavailable) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ::close(fds[0]);
+  ::close(fds[1]);
+  for (const std::string prefix : {"fd:", "telnet:"}) {
+    try {
+      openComLine(1, LineSettings{}, withCom(1, prefix + std::to_string(fds[0])));
+      ADD_FAILURE() << prefix;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.errorNumber(), error::deviceUnavailable);
+    }
+  }
+}
+
+// Signal dispositions are process-wide, so these run in a child process.
+TEST(HangupHandler, SighupMarksTheCarrierLost) {
+  EXPECT_EXIT(
+      {
+        installHangupHandler();
+        SocketPair s;
+        auto line = openComLine(1, LineSettings{}, withCom(1, "fd:" + std::to_string(s.door)));
+        const bool before = hangupSeen() || line->carrierLost();
+        raise(SIGHUP);
+        _exit(!before && hangupSeen() && line->carrierLost() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(HangupHandler, SigpipeIsIgnored) {
+  EXPECT_EXIT(
+      {
+        installHangupHandler();
+        int fds[2];
+        if (pipe(fds) != 0) _exit(2);
+        ::close(fds[0]);
+        const bool failed = ::write(fds[1], "x", 1) == -1 && errno == EPIPE;
+        _exit(failed ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StdioLine, NoLineWhenStandardInputIsClosed) {
+  EXPECT_EXIT(
+      {
+        ::close(0);
+        _exit(openStdioLine() == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StdioLine, ReadsZeroAndWritesOne) {
+  SocketPair in, out;
+  EXPECT_EXIT(
+      {
+        if (dup2(in.door, 0) < 0 || dup2(out.door, 1) < 0) _exit(2);
+        auto line = openStdioLine();
+        if (!line || line->pollFd() != 0) _exit(3);
+        if (::write(in.peer, "k", 1) != 1) _exit(4);
+        if (line->readByte() != 'k') _exit(5);
+        line->send("sent");
+        char buf[8] = {};
+        if (::read(out.peer, buf, sizeof buf) != 4 || std::string(buf) != "sent") _exit(6);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace alms
