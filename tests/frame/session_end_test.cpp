@@ -1,0 +1,278 @@
+#include "frame/session_end.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frame_fixture.h"
+#include "platform/failure.h"
+#include "platform/font8x8.h"
+
+namespace alms {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(ErrorMessage, TableAndUndefined) {
+  struct Case {
+    int number;
+    const char* message;
+  } cases[] = {{1, "NEXT without FOR"},     {5, "Illegal Function Call"},
+               {24, "Device Timeout"},      {53, "File not found"},
+               {57, "Device I/O Error"},    {62, "Input Past End"},
+               {75, "Path/File access error"}, {76, "Path not found"},
+               {0, "Undefined error"},      {8, "Undefined error"},
+               {99, "Undefined error"},     {-53, "Undefined error"}};
+  for (const auto& c : cases) EXPECT_EQ(errorMessage(c.number), c.message) << c.number;
+}
+
+TEST(ErrorLogLine, NumbersTakeTheirBlanks) {
+  EXPECT_EQ(errorLogLine(53, 0, LocalTime{1994, 12, 10, 9, 15, 2}),
+            "Lintel: ERROR #  53  in Line 0  ON 12-10-1994 AT 09:15:02\r\n");
+  EXPECT_EQ(errorLogLine(-1, 120, LocalTime{2024, 1, 2, 23, 5, 9}),
+            "Lintel: ERROR # -1  in Line 120  ON 01-02-2024 AT 23:05:09\r\n");
+}
+
+TEST(BigText, SetBitsWriteTheFillClearBitsLeaveTheCell) {
+  TextScreen screen;
+  screen.clearAll(0x07);
+  screen.putCells(3, 1, std::string(80, '.'), 0x07);
+  bigText(screen, "A!", "#x", 3, 5, 207);
+  for (int pixelRow = 0; pixelRow < 8; ++pixelRow) {
+    for (int i = 0; i < 2; ++i) {
+      const uint8_t bits = glyph8x8(static_cast<uint8_t>("A!"[i]))[static_cast<size_t>(pixelRow)];
+      for (int bit = 0; bit < 8; ++bit) {
+        const Cell c = screen.cell(3 + pixelRow, 5 + 8 * i + bit);
+        if (bits & (0x80 >> bit)) {
+          EXPECT_EQ(c, (Cell{'#', 207}));
+        } else {
+          EXPECT_EQ(c.attr, 0x07);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(screen.cell(3, 4), (Cell{'.', 0x07}));
+  bigText(screen, "A", "", 12, 1, 0x0E);
+  int blocks = 0;
+  for (int r = 12; r < 20; ++r)
+    for (int c = 1; c <= 8; ++c) blocks += screen.cell(r, c) == Cell{219, 0x0E};
+  EXPECT_GT(blocks, 0);
+}
+
+TEST(BigText, ClipsAtTheScreenEdge) {
+  TextScreen screen;
+  EXPECT_NO_FATAL_FAILURE(bigText(screen, "WWWWWWWWWWWW", "#", 20, 75, 7));
+}
+
+// Closing the port destroys the line the service owns; this one hands every
+// call on to a scripted line the test keeps, so it can be read afterwards.
+class ForwardingLine : public CallerLine {
+ public:
+  explicit ForwardingLine(test::ScriptedLine& to) : to_(to) {}
+  void close() override { to_.close(); }
+  void flushInput() override { to_.flushInput(); }
+  bool byteAvailable() override { return to_.byteAvailable(); }
+  int readByte() override { return to_.readByte(); }
+  void send(std::string_view bytes) override { to_.send(bytes); }
+  bool carrierLost() override { return to_.carrierLost(); }
+  void setDtr(bool on) override { to_.setDtr(on); }
+  int pollFd() const override { return to_.pollFd(); }
+
+ private:
+  test::ScriptedLine& to_;
+};
+
+class SessionEndTest : public ::testing::Test, public test::FrameFixture {
+ protected:
+  void SetUp() override {
+    line = &kept_;
+    fw.serial.attach(std::make_unique<ForwardingLine>(kept_));
+    dir_ = fs::temp_directory_path() / ("alms_end_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    session.dropFileType = dropfile_type::chainTxt;
+    fw.commandLine.upper = "ALMSG.CFG";
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  void endSession(std::string_view mode) {
+    EXPECT_THROW(fw.ending.endSession(mode), ProgramExit);
+  }
+  void reportError(int number, int location) {
+    EXPECT_THROW(fw.ending.reportError(number, location), ProgramExit);
+  }
+  bool screenHas(std::string_view text) const {
+    for (int r = 1; r <= 25; ++r)
+      if (row(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+  fs::path dir_, old_;
+  test::ScriptedLine kept_;
+};
+
+TEST_F(SessionEndTest, QuietEndSaysNoGoodbyeAndClosesThePort) {
+  endSession("n");
+  EXPECT_EQ(line->sent, "");
+  EXPECT_TRUE(line->closed);
+  EXPECT_FALSE(fw.serial.isOpen());
+}
+
+TEST_F(SessionEndTest, BothModesWriteTheDropFileBack) {
+  for (const char* mode : {"N", "Y"}) {
+    const fs::path drop = dir_ / (std::string("DOOR") + mode + ".SYS");
+    session.dropFileType = dropfile_type::doorSys;
+    session.dropFilePath = drop.string();
+    endSession(mode);
+    EXPECT_TRUE(fs::exists(drop)) << mode;
+    EXPECT_GT(fs::file_size(drop), 0u) << mode;
+  }
+}
+
+TEST_F(SessionEndTest, GoodbyeCentredForAnAnsiCaller) {
+  endSession("Y");
+  const std::string& s = line->sent;
+  // "Thank you for using Almsgate": 28 bytes, centred at column 26.
+  EXPECT_NE(s.find("\x1b[2;26f\x1b[1;33;40mThank you for using "), std::string::npos) << s;
+  EXPECT_NE(s.find("\x1b[1;31;40mAlmsgate"), std::string::npos);
+  // "Please wait while Test BBS reloads.": 35 bytes at column 22.
+  EXPECT_NE(s.find("\x1b[4;22f\x1b[1;36;40mPlease wait while "), std::string::npos) << s;
+  EXPECT_NE(s.find("\x1b[1;35;40mTest BBS"), std::string::npos);
+  EXPECT_TRUE(screenHas("Thank you for using Almsgate"));
+  EXPECT_TRUE(screenHas("Please wait while Test BBS reloads. "));
+}
+
+TEST_F(SessionEndTest, GoodbyeLeadingBlanksForAPlainCaller) {
+  struct Case {
+    std::string product, bbs;
+    int thanksBlanks, waitBlanks;
+  } cases[] = {
+      // 28 bytes: 26 blanks. 35 bytes: 22.5 goes to the even 22.
+      {"Almsgate", "  Test BBS  ", 26, 22},
+      // 33 bytes: 23.5 goes to 24.
+      {"Almsgate Pro", "Test BBS", 24, 22},
+      // Longer than 78 bytes is centred as 78: one blank.
+      {std::string(70, 'P'), "Test BBS", 1, 22},
+  };
+  for (const auto& c : cases) {
+    line->sent.clear();
+    fw.serial.attach(std::make_unique<ForwardingLine>(kept_));  // the last end closed it
+    session.ansiMode = 0;
+    session.productName = c.product;
+    session.bbsName = c.bbs;
+    endSession("Y");
+    const std::string thanks = std::string(static_cast<size_t>(c.thanksBlanks), ' ') +
+                               "Thank you for using " + c.product + "\r\n";
+    const std::string wait = std::string(static_cast<size_t>(c.waitBlanks), ' ') +
+                             "Please wait while Test BBS reloads. \r\n";
+    EXPECT_EQ(line->sent, "\r\n" + thanks + "\r\n" + wait) << c.product;
+  }
+}
+
+TEST_F(SessionEndTest, LocalCommandLineSkipsGoodbyeAndWriteBack) {
+  fw.commandLine.upper = "ALMSG.CFG LOCAL";
+  session.dropFileType = 0;  // would show the write-back error
+  session.localOnly = 1;
+  endSession("Y");
+  EXPECT_EQ(line->sent, "");
+  EXPECT_TRUE(screenHas("Returning you to DOS"));
+  EXPECT_FALSE(screenHas("Error writing"));
+  EXPECT_FALSE(line->closed);  // a local session has no port to close
+}
+
+TEST_F(SessionEndTest, LocalFromTheRawCommandLineBeforeItWasRead) {
+  fw.commandLine.upper.clear();
+  fw.commandLine.raw = "almsg.cfg local";
+  session.dropFileType = 0;
+  endSession("N");
+  EXPECT_TRUE(screenHas("Returning you to DOS"));
+}
+
+TEST_F(SessionEndTest, UnknownDropFileTypeShowsTheErrorScreen) {
+  session.dropFileType = 11;
+  const int64_t before = clock.monotonicMs();
+  endSession("N");
+  EXPECT_EQ(row(20).substr(19, 27), "Error writing System File!!");
+  EXPECT_TRUE(screenHas("#"));
+  EXPECT_EQ(local.screen().cell(20, 1), (Cell{' ', 0x07}));
+  EXPECT_GE(clock.monotonicMs() - before, delaySecondsMs(4));
+  EXPECT_TRUE(line->closed);
+}
+
+TEST_F(SessionEndTest, WriteBackFailurePropagates) {
+  session.dropFileType = dropfile_type::doorSys;
+  session.dropFilePath = (dir_ / "missing" / "dir" / "DOOR.SYS").string();
+  EXPECT_THROW(fw.ending.endSession("N"), Failure);
+}
+
+TEST_F(SessionEndTest, CarrierLostDuringGoodbyeDoesNotEndTwice) {
+  fw.serial.armCarrierEvent(true);
+  line->lost = true;
+  endSession("Y");
+  EXPECT_FALSE(screenHas("Carrier lost"));
+  EXPECT_FALSE(fw.serial.carrierEventArmed());
+}
+
+TEST_F(SessionEndTest, ReportErrorShowsLogsAndReleasesTheLine) {
+  local.screen().putCells(24, 1, "status line", 0x70);
+  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  line->sent.clear();
+  reportError(53, 7);
+  EXPECT_EQ(row(20).substr(19, 31), "File not found  Aborting.......");
+  EXPECT_EQ(local.screen().cell(20, 20).attr, 140);  // blinking bright red
+  EXPECT_EQ(local.screen().cell(20, 36).attr, 0x0F);
+  EXPECT_EQ(row(24).substr(0, 11), "status line");
+  EXPECT_FALSE(screenHas("caller text"));
+  EXPECT_TRUE(screenHas("#"));
+  EXPECT_EQ(local.screen().windowBottom(), 25);
+  EXPECT_EQ(line->sent, "");  // the caller sees none of it
+  EXPECT_TRUE(line->closed);
+  EXPECT_EQ(fileText(dir_ / "LINTEL.ERR"), errorLogLine(53, 7, clock.now()));
+}
+
+TEST_F(SessionEndTest, LintelErrGrowsByOneLinePerFailure) {
+  std::ofstream(dir_ / "lintel.err", std::ios::binary) << "old line\r\n";
+  reportError(99, 0);
+  EXPECT_TRUE(screenHas("Undefined error  Aborting......."));
+  const std::string first = fileText(dir_ / "lintel.err");
+  EXPECT_EQ(first.substr(0, 10), "old line\r\n");
+  EXPECT_EQ(first.substr(10), errorLogLine(99, 0, clock.now()));
+  reportError(62, 3);
+  const std::string second = fileText(dir_ / "lintel.err");
+  EXPECT_EQ(second, first + errorLogLine(62, 3, clock.now()));
+  EXPECT_FALSE(fs::exists(dir_ / "LINTEL.ERR"));
+}
+
+TEST_F(SessionEndTest, ReportErrorWaitsTwoSecondsOrUntilAKey) {
+  int64_t before = clock.monotonicMs();
+  reportError(6, 0);
+  EXPECT_EQ(clock.monotonicMs() - before, 2000);
+  keys->pushKey('x');
+  before = clock.monotonicMs();
+  reportError(6, 0);
+  EXPECT_EQ(clock.monotonicMs() - before, 0);
+}
+
+TEST_F(SessionEndTest, ReportErrorStillEndsWhenTheLogCannotBeWritten) {
+  fs::create_directory(dir_ / "LINTEL.ERR");  // a directory cannot be appended to
+  reportError(57, 0);
+  EXPECT_TRUE(screenHas("Device I/O Error"));
+}
+
+}  // namespace
+}  // namespace alms
