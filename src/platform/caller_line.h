@@ -38,7 +38,8 @@ struct LineSettings {
 // (the driver is not present).
 std::unique_ptr<CallerLine> openStdioLine();
 // COM port n: ALMS_COMn names a device path, "fd:N" or "telnet:N"; unset
-// means /dev/ttyS(n-1). Throws Failure when the line cannot be opened.
+// means /dev/ttyS(n-1). Port 0 gives null (no line). Throws Failure when
+// the line cannot be opened.
 std::unique_ptr<CallerLine> openComLine(int port, const LineSettings& settings,
                                         const Environment& env);
 

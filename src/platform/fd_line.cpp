@@ -178,7 +178,9 @@ int FdLine::readByte() {
 void FdLine::send(std::string_view bytes) { writeAll(bytes); }
 
 ssize_t FdLine::writeSome(const char* data, size_t size) {
-  if (socket_) return ::send(writeFd_, data, size, MSG_NOSIGNAL);
+  // MSG_DONTWAIT: a full socket is waited for in poll(), where a hang-up is
+  // seen, without changing the flags of a descriptor shared with the BBS.
+  if (socket_) return ::send(writeFd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
   if (!pipe_) return ::write(writeFd_, data, size);
   // A pipe whose reader has gone raises SIGPIPE: hold it off and take it
   // back, so the write just fails with EPIPE.

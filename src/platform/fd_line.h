@@ -60,7 +60,7 @@ class FdLine : public CallerLine {
   bool ownsFds_;
   bool open_ = true;
   bool lost_ = false;
-  bool socket_ = false;     // sent with MSG_NOSIGNAL
+  bool socket_ = false;     // written with send(), never raising SIGPIPE
   bool pipe_ = false;       // SIGPIPE held off around writes
   bool watchDcd_ = false;   // a modem line that reports carrier detect
   std::optional<termios> readModes_;   // as found, restored at close

@@ -57,7 +57,6 @@ TEST(FdLine, SendsEveryByte) {
 
 TEST(FdLine, LargeSendToASlowReaderWaitsInsteadOfSpinning) {
   SocketPair s;
-  ASSERT_EQ(fcntl(s.door, F_SETFL, O_NONBLOCK), 0);
   const int small = 4096;
   setsockopt(s.door, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
   std::string data(512 * 1024, '\0');
@@ -84,6 +83,7 @@ TEST(FdLine, LargeSendToASlowReaderWaitsInsteadOfSpinning) {
 
   EXPECT_EQ(received, data);
   EXPECT_FALSE(line.carrierLost());
+  EXPECT_EQ(fcntl(s.door, F_GETFL) & O_NONBLOCK, 0);  // the BBS's descriptor is left as it was
   const auto cpu = std::chrono::seconds(cpu1.tv_sec - cpu0.tv_sec) +
                    std::chrono::nanoseconds(cpu1.tv_nsec - cpu0.tv_nsec);
   // A sender that spins on EAGAIN burns about as much CPU as the wait lasts.
