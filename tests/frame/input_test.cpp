@@ -1,0 +1,402 @@
+#include "frame/input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/failure.h"
+#include "session_fixture.h"
+
+namespace alms {
+namespace {
+
+const std::string E = "\x1b";
+constexpr uint16_t kF3 = 0x3D00;
+
+class InputTest : public ::testing::Test, public test::SessionFixture {
+ protected:
+  // A line of text: no limit, no time limit, echo on, at the cursor.
+  void readLine(int maxLength = 0, int autoEnter = 0, int32_t timeLimit = 0) {
+    fw.input.getInput(maxLength, timeLimit, 10, 0, autoEnter, "", 11, 0, 0, 0, 1);
+  }
+  const std::string& text() const { return fw.state.inputText; }
+  // Runs until the session ends; true when it did.
+  template <typename F>
+  bool ends(F&& f) {
+    try {
+      f();
+    } catch (const ProgramExit&) {
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(InputTest, TypedTextEndsWithEnterAndALineEnd) {
+  caller.type("hello\r");
+  readLine();
+  EXPECT_EQ(text(), "hello");
+  EXPECT_EQ(caller.sent.substr(caller.sent.size() - 2), "\r\n");
+  EXPECT_EQ(row(1).substr(0, 6), "hello ");
+  EXPECT_EQ(fw.state.cursorRow, 2);
+}
+
+TEST_F(InputTest, CallerBytesTable) {
+  struct Case {
+    std::string typed, expected;
+  } cases[] = {
+      {"ab\x80\xff" "c\r", "abc"},        // 128 and above are ignored
+      {"a\x7f\r", "a\x7f"},               // 127 is a character
+      {E + "[A\r", "[A"},                 // a cursor key leaves its two printable bytes
+      {"\x01\x02x\x1f\r", "x"},           // other control bytes are ignored
+      {"\b\bab\r", "ab"},                 // backspace on empty text does nothing
+      {"abc\b\r", "ab"},
+  };
+  for (const Case& c : cases) {
+    caller.sent.clear();
+    caller.type(c.typed);
+    readLine();
+    EXPECT_EQ(text(), c.expected) << c.typed;
+  }
+}
+
+TEST_F(InputTest, BackspaceSendsRuboutOnlyWhenThereIsText) {
+  session.ansiMode = 0;
+  caller.type("\bx\b\r");
+  readLine();
+  EXPECT_EQ(text(), "");
+  EXPECT_EQ(caller.sent, "x\b \b\r\n");
+}
+
+TEST_F(InputTest, EleventhCharacterRingsAndIsDropped) {
+  caller.type("0123456789AB\r");
+  readLine(10, 0);
+  EXPECT_EQ(text(), "0123456789");
+  EXPECT_EQ(std::count(caller.sent.begin(), caller.sent.end(), '\a'), 2);
+}
+
+TEST_F(InputTest, AutoEnterEndsAtMaxLengthWithoutEnter) {
+  caller.type("0123456789AB");
+  readLine(10, 1);
+  EXPECT_EQ(text(), "0123456789");
+  EXPECT_EQ(caller.input.size(), 2u);
+  EXPECT_EQ(caller.sent.find('\a'), std::string::npos);
+}
+
+TEST_F(InputTest, LocalKeyWinsOverTheCallersByteInOnePass) {
+  caller.type("a\r");
+  keys->pushKey('b');
+  readLine();
+  EXPECT_EQ(text(), "b");
+}
+
+TEST_F(InputTest, LocalKeysTypeAndEnter) {
+  for (char c : std::string("hi\r")) keys->pushKey(static_cast<uint8_t>(c));
+  readLine();
+  EXPECT_EQ(text(), "hi");
+}
+
+// "hello " thirteen times fills columns 1-78; the w lands on column 79.
+const std::string kThirteenHellos = [] {
+  std::string s;
+  for (int i = 0; i < 13; ++i) s += "hello ";
+  return s;
+}();
+
+TEST_F(InputTest, WrapsAtTheLastSpaceAtColumnEighty) {
+  caller.type(kThirteenHellos + "world\r");
+  readLine();
+  EXPECT_EQ(text(), kThirteenHellos + "world");
+  EXPECT_EQ(row(1).substr(72, 8), "hello   ");
+  EXPECT_EQ(row(2).substr(0, 6), "world ");
+  EXPECT_EQ(fw.state.cursorRow, 3);
+}
+
+TEST_F(InputTest, BackspaceReturnsIntoTheWrappedLine) {
+  caller.type(kThirteenHellos + "w\b\bx\r");
+  readLine();
+  // The second backspace finds the new line empty and goes back up; the x
+  // then replaces nothing: the wrapped line's text is the input again.
+  EXPECT_EQ(text(), kThirteenHellos.substr(0, 77) + "x");
+  EXPECT_EQ(row(1).substr(76, 2), "ox");
+}
+
+TEST_F(InputTest, EmptyContinuationLineBackspacesToThePreviousEnd) {
+  session.ansiMode = 0;
+  // A blank on column 79 wraps with nothing left over for the new line.
+  caller.type(kThirteenHellos + " ");
+  caller.type("\b");
+  readLine(0, 0, 2);
+  EXPECT_EQ(text(), "-1");
+  EXPECT_EQ(caller.sent.find('\b'), std::string::npos);  // nothing to rub out
+  EXPECT_EQ(fw.state.cursorRow, 1);
+  EXPECT_EQ(fw.state.cursorCol, 80);
+}
+
+TEST_F(InputTest, NoSpaceMeansNoWrapAndTheColumnStaysAtEighty) {
+  caller.type(std::string(85, 'a'));
+  caller.type("\r");
+  readLine();
+  EXPECT_EQ(text(), std::string(85, 'a'));
+  EXPECT_EQ(row(1), std::string(80, 'a'));
+  EXPECT_EQ(row(2), std::string(80, ' '));
+}
+
+TEST_F(InputTest, NegativeTimeLimitActsAsItsSizeAndEndsWithoutLineEnd) {
+  const int32_t start = now();
+  readLine(0, 0, -30);
+  EXPECT_EQ(text(), "-1");
+  EXPECT_EQ(now() - start, 31);
+  EXPECT_EQ(caller.sent.find("\r\n"), std::string::npos);
+}
+
+TEST_F(InputTest, TimeLimitKeepsItsWrappedLinesOut) {
+  caller.type(kThirteenHellos + "w");
+  readLine(0, 0, 5);
+  EXPECT_EQ(text(), "-1");
+}
+
+TEST_F(InputTest, WaitsOncePerSecondWhenNothingHappens) {
+  readLine(0, 0, 10);
+  EXPECT_GE(waiter.waits, 10);
+  EXPECT_LE(waiter.waits, 11);
+}
+
+TEST_F(InputTest, StatusLineIsRedrawnAtTheHalfMinute) {
+  session.minutesLeft = 45;
+  readLine(0, 0, 27);  // 09:15:02 to 09:15:30 and one second on
+  EXPECT_NE(row(24).find("Almsgate"), std::string::npos);
+  EXPECT_EQ(row(25).substr(69, 4), "  45");
+}
+
+TEST_F(InputTest, SysopKeysActDuringTheWait) {
+  session.printerOn = 0;
+  keys->pushKey(kF3);
+  caller.input.push_back(-1);
+  caller.type("ok\r");
+  readLine();
+  EXPECT_EQ(text(), "ok");
+  EXPECT_EQ(session.printerOn, -1);
+  EXPECT_EQ(fw.state.lastKeyCode, kF3);
+}
+
+TEST_F(InputTest, EscapeDuringChatEndsTheLineAtOnce) {
+  fw.state.chatActive = 1;
+  caller.type("ab");
+  caller.input.push_back(-1);
+  caller.input.push_back(-1);
+  caller.input.push_back(-1);
+  keys->pushKey('c');
+  keys->pushKey(27);
+  readLine();
+  EXPECT_EQ(text(), "\x1b");
+}
+
+TEST_F(InputTest, KeyCodeOfKeyTexts) {
+  EXPECT_EQ(Input::keyCode(""), 0);
+  EXPECT_EQ(Input::keyCode("A"), 65);
+  EXPECT_EQ(Input::keyCode(std::string("\0H", 2)), 0x4800);
+  EXPECT_EQ(Input::keyCode("ab"), 'a' + 256 * 'b');
+}
+
+TEST_F(InputTest, KeyboardTimeoutTable) {
+  struct Case {
+    int16_t timeout;
+    int32_t idle;
+    bool ends;
+    std::string warning;
+  } cases[] = {
+      {180, 180, false, ""},
+      {180, 181, true, "Keyboard timeout after 3.0 minutes . . ."},
+      {59, 300, false, ""},
+      {59, 301, true, "Keyboard timeout after 5.0 minutes . . ."},
+      {90, 91, true, "Keyboard timeout after 1.50 minutes . . ."},
+  };
+  session.ansiMode = 0;
+  for (const Case& c : cases) {
+    test::SessionFixture fx;
+    fx.session.ansiMode = 0;
+    fx.session.keyboardTimeout = c.timeout;
+    int32_t lastKey = fx.now() - c.idle;
+    const bool ended = ends([&] { fx.fw.input.watchSession(lastKey); });
+    EXPECT_EQ(ended, c.ends) << c.timeout << "/" << c.idle;
+    if (c.ends) {
+      EXPECT_NE(fx.caller.sent.find(c.warning + "\a\r\n"), std::string::npos) << fx.caller.sent;
+    }
+  }
+}
+
+TEST_F(InputTest, TimeoutComesAfter181SecondsInTheLoop) {
+  session.keyboardTimeout = 180;
+  const int32_t start = now();
+  EXPECT_TRUE(ends([&] { readLine(); }));
+  EXPECT_NE(caller.sent.find("Keyboard timeout after 3.0 minutes . . ."), std::string::npos);
+  // 181 idle seconds, then the 3-second pause before the goodbye.
+  EXPECT_GE(now() - start, 181 + 2);
+  EXPECT_LE(now() - start, 181 + 4);
+}
+
+TEST_F(InputTest, TimeExpiredEndsAtTheNextPass) {
+  session.ansiMode = 0;
+  session.minutesLeftNow = 1;
+  EXPECT_TRUE(ends([&] { readLine(); }));
+  EXPECT_NE(caller.sent.find("Sorry, but your time has expired!\a\r\n"), std::string::npos);
+  EXPECT_NE(caller.sent.find("Thank you for using"), std::string::npos);
+}
+
+TEST_F(InputTest, IdleTimeAcrossMidnight) {
+  clock.set({1994, 12, 10, 0, 1, 30});
+  int32_t lastKey = 23 * 3600 + 58 * 60 + 20;  // 23:58:20, 190 s before
+  EXPECT_TRUE(ends([&] { fw.input.watchSession(lastKey); }));
+}
+
+TEST_F(InputTest, TimeLimitAcrossMidnight) {
+  clock.set({1994, 12, 10, 23, 59, 50});
+  session.doorStartMinute = 23 * 60 + 59;
+  session.logonMinute = session.doorStartMinute;
+  readLine(0, 0, 20);
+  EXPECT_EQ(text(), "-1");
+  EXPECT_EQ(now(), 11);
+}
+
+TEST_F(InputTest, LostCarrierShowsTheMessageAndEndsQuietly) {
+  session.bbsName = "Test BBS";
+  fw.serial.armCarrierEvent(true);
+  caller.lost = true;
+  EXPECT_TRUE(ends([&] { readLine(); }));
+  EXPECT_EQ(row(10).substr(19, 33), "Carrier lost ... Loading Test BBS");
+  EXPECT_EQ(local.screen().cell(10, 20).attr, 0x0C);
+  EXPECT_EQ(local.screen().cell(10, 37).attr, 0x0B);
+  EXPECT_FALSE(screenShows("Thank you"));
+  EXPECT_TRUE(caller.closed);
+  EXPECT_FALSE(fw.serial.carrierEventArmed());
+}
+
+TEST_F(InputTest, CarrierLostWhileSendingIsTakenAfterTheSend) {
+  fw.serial.armCarrierEvent(true);
+  caller.lost = true;
+  EXPECT_TRUE(ends([&] { fw.output.putText("x", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0); }));
+  EXPECT_TRUE(screenShows("Carrier lost ..."));
+}
+
+TEST_F(InputTest, CarrierLossWithTheEventDisarmedIsNotTaken) {
+  caller.lost = true;
+  fw.output.putText("x", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_FALSE(screenShows("Carrier lost"));
+}
+
+TEST_F(InputTest, IdleCallerGetsThePortReopenedInBothWindows) {
+  fw.serial.armCarrierEvent(true);
+  readLine(0, 0, 120);
+  EXPECT_EQ(text(), "-1");
+  // Each re-open waits 2 s, so a 6-second window sees two or three.
+  EXPECT_GE(opens.size(), 4u);
+  EXPECT_LE(opens.size(), 6u);
+  for (const auto& o : opens) EXPECT_EQ(o.port, 1);
+  EXPECT_TRUE(fw.serial.carrierEventArmed());
+  EXPECT_TRUE(fw.serial.isOpen());
+  EXPECT_LE(waiter.waits, 125);
+}
+
+TEST_F(InputTest, ReopenFindsNoFossilDriver) {
+  session.useFossil = 1;
+  driverPresent = false;
+  int32_t lastKey = now() - 50;
+  EXPECT_TRUE(ends([&] { fw.input.watchSession(lastKey); }));
+  EXPECT_EQ(session.fossilStatus, 0);
+  EXPECT_NE(row(10).find("Fossil driver not initialized!"), std::string::npos);
+}
+
+TEST_F(InputTest, ReopenFindsTheCarrierGone) {
+  fw.serial.armCarrierEvent(true);
+  int32_t lastKey = now() - 112;
+  caller.lost = true;
+  EXPECT_TRUE(ends([&] { fw.input.watchSession(lastKey); }));
+  EXPECT_TRUE(screenShows("Carrier lost ..."));
+}
+
+TEST_F(InputTest, LocalSessionIsNeverReopened) {
+  session.localOnly = 1;
+  int32_t lastKey = now() - 52;
+  fw.input.watchSession(lastKey);
+  EXPECT_TRUE(opens.empty());
+}
+
+// Answers the cursor-position request the way an ANSI terminal does.
+TEST_F(InputTest, DetectAnsiByTheTerminalsAnswer) {
+  session.ansiMode = 0;
+  fw.serial.attach(std::make_unique<test::ProxyLine>(caller, [this](std::string_view bytes) {
+    if (bytes == E + "[6n") caller.type(E + "[24;80R");
+  }));
+  caller.type("junk");
+  const int64_t start = clock.monotonicMs();
+  fw.input.detectAnsi();
+  EXPECT_EQ(session.ansiMode, -1);
+  EXPECT_EQ(caller.sent, " " + E + "[6n");
+  EXPECT_TRUE(caller.input.empty());
+  EXPECT_LT(clock.monotonicMs() - start, 1000);
+}
+
+TEST_F(InputTest, DetectAnsiWithoutAnswerKeepsTheDropFilesValue) {
+  session.ansiMode = 0;
+  const int64_t start = clock.monotonicMs();
+  fw.input.detectAnsi();
+  EXPECT_EQ(session.ansiMode, 0);
+  EXPECT_EQ(caller.sent, " " + E + "[6n");
+  EXPECT_EQ(clock.monotonicMs() - start, delaySecondsMs(2));
+}
+
+TEST_F(InputTest, DetectAnsiInALocalSessionSendsNothing) {
+  session.localOnly = 1;
+  session.ansiMode = 0;
+  fw.input.detectAnsi();
+  EXPECT_EQ(session.ansiMode, -1);
+  EXPECT_EQ(caller.sent, "");
+}
+
+TEST_F(InputTest, PressEnterPlainBytes) {
+  session.ansiMode = 0;
+  fw.state.cursorRow = 5;
+  caller.type("x");
+  fw.input.pressEnter();
+  EXPECT_EQ(caller.sent, "\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue \r\n");
+  EXPECT_EQ(text(), "x");
+  EXPECT_EQ(fw.state.noPromptLineEnd, 0);
+}
+
+TEST_F(InputTest, PressEnterOrExitPlainBytesKeepTheKey) {
+  session.ansiMode = 0;
+  fw.state.cursorRow = 5;
+  caller.type("E");
+  fw.input.pressEnterOrExit();
+  EXPECT_EQ(caller.sent,
+            "\r\n" + std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit\r\n");
+  EXPECT_EQ(text(), "E");
+}
+
+TEST_F(InputTest, PressEnterWithAnsiCentresOnRow23AndRestoresTheCursor) {
+  fw.state.cursorRow = 5;
+  fw.state.cursorCol = 7;
+  caller.type("\r");
+  fw.input.pressEnter();
+  EXPECT_NE(caller.sent.find(E + "[23;26f"), std::string::npos);
+  EXPECT_NE(caller.sent.find("ENTER"), std::string::npos);
+  EXPECT_EQ(caller.sent.find("\r\n"), std::string::npos);
+  EXPECT_EQ(fw.state.cursorRow, 5);
+  EXPECT_EQ(fw.state.cursorCol, 7);
+  EXPECT_EQ(row(23), std::string(80, ' '));
+}
+
+TEST_F(InputTest, PressEnterIgnoresSysopKeysAndHighBytes) {
+  session.ansiMode = 0;
+  session.pageBell = 0;
+  keys->pushKey(0x3E00);
+  caller.input.push_back(0xC8);
+  caller.type("y");
+  fw.input.pressEnter();
+  EXPECT_EQ(text(), "y");
+  EXPECT_EQ(session.pageBell, -1);
+}
+
+}  // namespace
+}  // namespace alms
