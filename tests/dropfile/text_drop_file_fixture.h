@@ -1,0 +1,104 @@
+#pragma once
+// Text drop files in a scratch drive C:, a fixed clock, and the session
+// record written out field by field so a test compares it as one text.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "dropfile/caller_session.h"
+#include "dropfile/drop_file_context.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/scratch_dir.h"
+
+namespace alms::text_test {
+
+inline std::string fixture(const std::string& name) {
+  const char* root = std::getenv("ALMS_TEST_DATA");
+  const std::filesystem::path dir = root ? std::filesystem::path(root) / "dropfile"
+                                         : std::filesystem::path(__FILE__).parent_path();
+  std::ifstream in(dir / "fixtures" / "text" / name, std::ios::binary);
+  if (!in) throw std::runtime_error("missing fixture " + name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+using S = CallerSession;
+using FieldRef = std::variant<std::string S::*, int16_t S::*, int32_t S::*>;
+
+// Every field of the record, in its declaration order.
+inline const std::vector<std::pair<const char*, FieldRef>>& sessionFields() {
+  static const std::vector<std::pair<const char*, FieldRef>> fields = {
+      {"userName", &S::userName}, {"firstName", &S::firstName}, {"lastName", &S::lastName},
+      {"alias", &S::alias}, {"password", &S::password}, {"city", &S::city},
+      {"homePhone", &S::homePhone}, {"dataPhone", &S::dataPhone}, {"birthDate", &S::birthDate},
+      {"userRecord", &S::userRecord}, {"securityLevel", &S::securityLevel}, {"timesOn", &S::timesOn},
+      {"lastDateOn", &S::lastDateOn}, {"expertMode", &S::expertMode},
+      {"defaultProtocol", &S::defaultProtocol}, {"pageLength", &S::pageLength},
+      {"expirationDate", &S::expirationDate}, {"lastNewFilesScan", &S::lastNewFilesScan},
+      {"userComment", &S::userComment}, {"uploads", &S::uploads}, {"downloads", &S::downloads},
+      {"uploadKb", &S::uploadKb}, {"downloadKb", &S::downloadKb},
+      {"dailyDownloadKb", &S::dailyDownloadKb}, {"dailyDownloadLimitKb", &S::dailyDownloadLimitKb},
+      {"filesToday", &S::filesToday}, {"downloadLimitBytes", &S::downloadLimitBytes},
+      {"minutesLeft", &S::minutesLeft}, {"minutesLeftNow", &S::minutesLeftNow},
+      {"minutesUsed", &S::minutesUsed}, {"minutesInDoor", &S::minutesInDoor},
+      {"timePenalty", &S::timePenalty}, {"logonTime", &S::logonTime}, {"logonMinute", &S::logonMinute},
+      {"doorStartMinute", &S::doorStartMinute}, {"timeAllowed", &S::timeAllowed},
+      {"keyboardTimeout", &S::keyboardTimeout}, {"colourMode", &S::colourMode}, {"ansiMode", &S::ansiMode},
+      {"graphicsText", &S::graphicsText}, {"localDisplay", &S::localDisplay}, {"localOnly", &S::localOnly},
+      {"printerOn", &S::printerOn}, {"pageBell", &S::pageBell}, {"callerAlarm", &S::callerAlarm},
+      {"errorCorrected", &S::errorCorrected}, {"exitMark", &S::exitMark}, {"baudRate", &S::baudRate},
+      {"lockedRate", &S::lockedRate}, {"comPortText", &S::comPortText}, {"comPort", &S::comPort},
+      {"irq", &S::irq}, {"useFossil", &S::useFossil}, {"fossilStatus", &S::fossilStatus},
+      {"nodeNumber", &S::nodeNumber}, {"dropFileType", &S::dropFileType}, {"dropFilePath", &S::dropFilePath},
+      {"bbsName", &S::bbsName}, {"sysopFirstName", &S::sysopFirstName}, {"sysopLastName", &S::sysopLastName},
+      {"sysopName", &S::sysopName}, {"productName", &S::productName}, {"productVersion", &S::productVersion},
+      {"programId", &S::programId}, {"usersFilePath", &S::usersFilePath}, {"minutesToday", &S::minutesToday},
+      {"messagesLeft", &S::messagesLeft},
+  };
+  return fields;
+}
+
+// One `name=value` line per field that is not empty or 0 (texts quoted, so
+// blanks show), then the kept lines.
+inline std::string describe(const CallerSession& s) {
+  std::string out;
+  for (const auto& [name, ref] : sessionFields()) {
+    if (auto* t = std::get_if<std::string S::*>(&ref)) {
+      if (!(s.**t).empty()) out += std::string(name) + "=\"" + s.**t + "\"\n";
+    } else if (auto* n16 = std::get_if<int16_t S::*>(&ref)) {
+      if (s.**n16 != 0) out += std::string(name) + "=" + std::to_string(s.**n16) + "\n";
+    } else if (auto* n32 = std::get_if<int32_t S::*>(&ref)) {
+      if (s.**n32 != 0) out += std::string(name) + "=" + std::to_string(s.**n32) + "\n";
+    }
+  }
+  for (const auto& [n, v] : s.kept.lines) out += "kept.lines[" + std::to_string(n) + "]=\"" + v + "\"\n";
+  for (const auto& [n, v] : s.kept.userInfoLines)
+    out += "kept.userInfoLines[" + std::to_string(n) + "]=\"" + v + "\"\n";
+  return out;
+}
+
+// Drive C: is a scratch directory; the clock stands at 10 Dec 1994 09:15:02.
+class TextDropFiles : public ::testing::Test {
+ protected:
+  TextDropFiles() { env.set("ALMS_DRIVE_C", dir.path()); }
+
+  // Puts a file on drive C: under the name a BBS on Linux chose.
+  void put(const std::string& diskName, const std::string& bytes) { dir.write(diskName, bytes); }
+  std::string get(const std::string& diskName) const { return dir.read(diskName); }
+
+  test::ScratchDir dir;
+  Environment env;
+  FakeClock clock;
+  DropFileContext ctx{env, clock};
+  CallerSession s;
+};
+
+}  // namespace alms::text_test
