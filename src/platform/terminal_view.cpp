@@ -40,6 +40,10 @@ short pairOf(int fg, int bg) { return static_cast<short>(bg * 8 + (7 - fg)); }
 constexpr int kCursesEscDelayMs = 25;
 constexpr int64_t kEscapeTimeoutMs = 50;
 
+bool isPlainC(const char* locale) {
+  return locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0;
+}
+
 int64_t steadyMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -86,9 +90,13 @@ std::unique_ptr<TerminalView> TerminalView::open(int ttyFd) {
     ::close(ttyFd);
     return nullptr;
   }
-  // Wide characters need the user's locale; a program that set none gets it here.
-  const char* ctype = std::setlocale(LC_CTYPE, nullptr);
-  if (ctype == nullptr || std::strcmp(ctype, "C") == 0) std::setlocale(LC_ALL, "");
+  // Wide characters need the user's locale; a program that set none gets it
+  // here. An unset locale is taken as an unconfigured UTF-8 terminal, so box
+  // drawings still show instead of question marks.
+  if (isPlainC(std::setlocale(LC_CTYPE, nullptr))) {
+    std::setlocale(LC_ALL, "");
+    if (isPlainC(std::setlocale(LC_CTYPE, nullptr))) std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
 
   const int inFd = ::fcntl(ttyFd, F_DUPFD_CLOEXEC, 0);
   FILE* out = ::fdopen(ttyFd, "w");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace alms {
@@ -174,6 +175,30 @@ TEST(AnsiConsole, AHugeParameterRunIsDroppedAndTheStreamGoesOn) {
   // A selection right after the long one still works.
   r.console.write(E + "[1;32mG");
   EXPECT_EQ(r.screen.cell(1, 3), (Cell{'G', 0x0A}));
+}
+
+TEST(AnsiConsole, RandomStreamsSplitAnywhereAgreeAndKeepTheCursorOnScreen) {
+  const std::string alphabet = "\x1b\x1b[[[0123456789;;;;HfABCDsuJKm?x \r\n\b\a\xdb\x01";
+  std::mt19937 random(437);
+  for (int round = 0; round < 300; ++round) {
+    std::string stream;
+    const size_t length = random() % 200;
+    for (size_t i = 0; i < length; ++i) stream += alphabet[random() % alphabet.size()];
+    Result whole;
+    whole.console.write(stream);
+    Result split;
+    for (size_t at = 0; at < stream.size();) {
+      const size_t n = 1 + random() % 7;
+      split.console.write(std::string_view(stream).substr(at, n));
+      at += n;
+    }
+    ASSERT_EQ(split.screen.cells(), whole.screen.cells()) << round;
+    ASSERT_EQ(split.screen.attribute(), whole.screen.attribute()) << round;
+    ASSERT_GE(whole.screen.cursorRow(), 1);
+    ASSERT_LE(whole.screen.cursorRow(), 25);
+    ASSERT_GE(whole.screen.cursorCol(), 1);
+    ASSERT_LE(whole.screen.cursorCol(), 80);
+  }
 }
 
 }  // namespace
