@@ -1,0 +1,270 @@
+#include "frame/console.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "platform/failure.h"
+#include "session_fixture.h"
+
+namespace alms {
+namespace {
+
+constexpr uint16_t kUp = 0x4800, kDown = 0x5000, kRight = 0x4D00, kLeft = 0x4B00, kHome = 0x4700;
+constexpr uint16_t kF3 = 0x3D00, kF4 = 0x3E00, kF7 = 0x4100, kF8 = 0x4200, kF9 = 0x4300;
+constexpr uint16_t kAltX = 0x2D00, kAltN = 0x3100;
+
+class ConsoleTest : public ::testing::Test, public test::SessionFixture {
+ protected:
+  ConsoleTest() {
+    session.nodeNumber = 3;
+    session.baudRate = "2400";
+    session.userName = "JOHN DOE";
+    session.logonTime = "09:05";
+    session.lastDateOn = "12-09-94";
+    session.securityLevel = 20;
+    session.timesOn = 5;
+    session.uploads = 2;
+    session.downloads = 7;
+    session.dropFileType = dropfile_type::doorSys;
+  }
+  Console& console() { return fw.console; }
+  // Row text from column `col`, `n` cells.
+  std::string at(int r, int col, int n) const { return row(r).substr(col - 1, n); }
+  uint8_t attr(int r, int col) const { return local.screen().cell(r, col).attr; }
+};
+
+// An 80-column row with the pieces at their columns.
+std::string layout(std::initializer_list<std::pair<int, std::string>> pieces) {
+  std::string r(80, ' ');
+  for (const auto& [col, text] : pieces) r.replace(col - 1, text.size(), text);
+  return r;
+}
+
+TEST_F(ConsoleTest, StatusLineLayout) {
+  session.minutesLeft = 60;
+  session.logonMinute = 9 * 60 + 5;
+  clock.set({1994, 12, 10, 9, 35, 40});  // 20 minutes in the door
+  console().refreshStatus();
+  EXPECT_EQ(row(24), layout({{1, "3 (2400) JOHN DOE"}, {33, "Almsgate v2.0"}, {71, " 30"}, {75, "09:05"}}));
+  EXPECT_EQ(row(25), layout({{1, "G"}, {3, "(12-09-94)"}, {15, "Sec(0)=20"},
+                             {27, "Times On= 5   Up:Dn= 2 : 7 "}, {60, "HOME=Help"}, {71, " 40"},
+                             {75, "09:35"}}));
+  EXPECT_EQ(attr(24, 1), 0x4E);
+  EXPECT_EQ(attr(24, 2), 0x4E);
+  EXPECT_EQ(attr(24, 3), 0x70);
+  EXPECT_EQ(attr(25, 80), 0x70);
+  EXPECT_EQ(session.minutesInDoor, 20);
+  EXPECT_EQ(session.minutesUsed, 30);
+  EXPECT_EQ(session.minutesLeftNow, 40);
+  EXPECT_EQ(fw.state.helpLineShown, 0);
+  EXPECT_EQ(local.screen().windowBottom(), 23);
+}
+
+TEST_F(ConsoleTest, NodeNumberBlankOnlyBelowTen) {
+  struct Case {
+    int16_t node;
+    std::string start;
+  } cases[] = {{3, "3 (2400)"}, {9, "9 (2400)"}, {10, "10(2400)"}, {12, "12(2400)"}};
+  for (const Case& c : cases) {
+    session.nodeNumber = c.node;
+    console().refreshStatus();
+    EXPECT_EQ(at(24, 1, 8), c.start) << c.node;
+  }
+}
+
+TEST_F(ConsoleTest, MinuteCountsEndAtColumn73) {
+  struct Case {
+    int usedMinutes;
+    int firstCol;
+    std::string text;
+  } cases[] = {{1000, 70, "1000"}, {999, 71, "999"}, {5, 71, "  5"}};
+  const int now = minuteOfDay(clock.now());
+  for (const Case& c : cases) {
+    session.logonMinute = static_cast<int16_t>((now - c.usedMinutes + 1440) % 1440);
+    session.minutesLeft = static_cast<int16_t>(c.usedMinutes);
+    console().refreshStatus();
+    EXPECT_EQ(at(24, c.firstCol, 5 - (c.firstCol - 70)), c.text + " ") << c.usedMinutes;
+    EXPECT_EQ(at(25, c.firstCol, 5 - (c.firstCol - 70)), c.text + " ") << c.usedMinutes;
+    EXPECT_EQ(at(24, 69, 1), " ");
+  }
+}
+
+TEST_F(ConsoleTest, LongUserNamePushesTheProductName) {
+  session.userName = std::string(40, 'N');
+  console().refreshStatus();
+  // "3 (2400) " + 40 letters ends on column 49; the product starts at 52.
+  EXPECT_EQ(at(24, 50, 15), "  Almsgate v2.0");
+}
+
+TEST_F(ConsoleTest, TimesOnForms) {
+  struct Case {
+    int16_t timesOn;
+    std::string text;
+  } cases[] = {{5, " 5 "}, {0, " 0 "}, {10, "10"}, {99, "99"}, {999, "999"},
+               {1000, "1,000"}, {9999, "9,999"}, {12345, "12,345"}};
+  for (const Case& c : cases) {
+    session.timesOn = c.timesOn;
+    console().refreshStatus();
+    EXPECT_EQ(at(25, 27, 9 + c.text.size() + 8), "Times On=" + c.text + "  Up:Dn=") << c.timesOn;
+  }
+}
+
+TEST_F(ConsoleTest, ErrorCorrectedRemoteShowsE) {
+  session.errorCorrected = -1;
+  console().refreshStatus();
+  EXPECT_EQ(at(24, 3, 7), "(2400E)");
+  session.localOnly = 1;
+  console().refreshStatus();
+  EXPECT_EQ(at(24, 3, 7), "(2400) ");
+}
+
+TEST_F(ConsoleTest, ExitMarkBlinksOnlyForPcboardTypes) {
+  session.exitMark = "X";
+  console().refreshStatus();
+  EXPECT_EQ(at(24, 74, 1), " ");
+  session.dropFileType = dropfile_type::pcboardSys;
+  console().refreshStatus();
+  EXPECT_EQ(at(24, 74, 1), "X");
+  EXPECT_EQ(attr(24, 74), 0xF0);
+}
+
+TEST_F(ConsoleTest, NoAnsiShowsA) {
+  session.ansiMode = 0;
+  console().refreshStatus();
+  EXPECT_EQ(at(25, 1, 1), "A");
+}
+
+TEST_F(ConsoleTest, LocalDisplayOffDrawsNothingButKeepsTheClock) {
+  session.localDisplay = 0;
+  session.minutesLeft = 30;
+  session.timePenalty = 40;
+  console().refreshStatus();
+  EXPECT_EQ(row(24), std::string(80, ' '));
+  EXPECT_EQ(session.minutesLeftNow, 0);  // never below 0
+}
+
+TEST_F(ConsoleTest, SessionClockAcrossMidnight) {
+  clock.set({1994, 12, 11, 0, 3, 0});
+  session.doorStartMinute = 23 * 60 + 58;
+  session.logonMinute = 23 * 60 + 50;
+  session.minutesLeft = 60;
+  console().updateSessionClock();
+  EXPECT_EQ(session.minutesInDoor, 5);
+  EXPECT_EQ(session.minutesUsed, 13);
+  EXPECT_EQ(session.minutesLeftNow, 55);
+}
+
+TEST_F(ConsoleTest, HelpLineForOtherTypes) {
+  session.printerOn = -1;
+  session.pageBell = 0;
+  session.callerAlarm = -1;
+  console().toggleHelpLine();
+  EXPECT_EQ(fw.state.helpLineShown, 1);
+  EXPECT_EQ(row(24), layout({{1, "3  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
+                                 "\x1b = Subtract Level "}}));
+  EXPECT_EQ(row(25), layout({{1, "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[Y]  F8=Dump  F9=Display  F10=Chat"}}));
+  console().toggleHelpLine();
+  EXPECT_EQ(fw.state.helpLineShown, 0);
+  EXPECT_EQ(at(25, 60, 9), "HOME=Help");
+}
+
+TEST_F(ConsoleTest, HelpLineForPcboardTypes) {
+  session.dropFileType = dropfile_type::usersSys;
+  console().toggleHelpLine();
+  EXPECT_EQ(at(24, 3, 31), "ALT-N = NEXT   ALT-X = DOS    \x18");
+}
+
+TEST_F(ConsoleTest, TimeAndLevelKeys) {
+  session.minutesLeft = 60;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(console().handleSysopKey(kUp));
+  EXPECT_EQ(session.timePenalty, -15);
+  EXPECT_EQ(at(25, 70, 4), "  75");
+  console().handleSysopKey(kDown);
+  EXPECT_EQ(session.minutesLeftNow, 70);
+  console().handleSysopKey(kRight);
+  console().handleSysopKey(kRight);
+  console().handleSysopKey(kLeft);
+  EXPECT_EQ(session.securityLevel, 21);
+  EXPECT_EQ(at(25, 15, 9), "Sec(0)=21");
+}
+
+TEST_F(ConsoleTest, SwitchKeysFlipAndShowTheHelpLine) {
+  struct Case {
+    uint16_t key;
+    int16_t CallerSession::*flag;
+    int col;
+  } cases[] = {{kF3, &CallerSession::printerOn, 12},
+               {kF4, &CallerSession::pageBell, 24},
+               {kF7, &CallerSession::callerAlarm, 47}};
+  for (const Case& c : cases) {
+    session.*c.flag = 0;
+    console().handleSysopKey(c.key);
+    EXPECT_EQ(session.*c.flag, -1);
+    EXPECT_EQ(at(25, c.col, 1), "Y");
+    console().handleSysopKey(c.key);
+    EXPECT_EQ(session.*c.flag, 0);
+    EXPECT_EQ(at(25, c.col, 1), "N");
+    EXPECT_EQ(fw.state.helpLineShown, 1);
+  }
+}
+
+TEST_F(ConsoleTest, HomeTogglesTheHelpLine) {
+  console().handleSysopKey(kHome);
+  EXPECT_EQ(fw.state.helpLineShown, 1);
+  console().handleSysopKey(kHome);
+  EXPECT_EQ(fw.state.helpLineShown, 0);
+}
+
+TEST_F(ConsoleTest, ExitMarkKeys) {
+  struct Case {
+    int16_t type;
+    uint16_t key;
+    std::string before, after;
+  } cases[] = {
+      {dropfile_type::pcboardSys, kAltX, " ", "X"},
+      {dropfile_type::pcboardSys, kAltX, "X", " "},
+      {dropfile_type::usersSys, kAltN, " ", "N"},
+      {dropfile_type::usersSys, kAltN, "X", "N"},
+      {dropfile_type::doorSys, kAltX, " ", " "},
+  };
+  for (const Case& c : cases) {
+    session.dropFileType = c.type;
+    session.exitMark = c.before;
+    local.screen().putCells(24, 1, "junk", 0x07);
+    EXPECT_TRUE(console().handleSysopKey(c.key));
+    EXPECT_EQ(session.exitMark, c.after);
+    EXPECT_EQ(at(24, 1, 4), "3 (2") << "status line redrawn";
+  }
+}
+
+TEST_F(ConsoleTest, F8EndsTheSessionWithGoodbye) {
+  session.ansiMode = 0;
+  session.dropFileType = dropfile_type::chainTxt;
+  EXPECT_THROW(console().handleSysopKey(kF8), ProgramExit);
+  EXPECT_NE(caller.sent.find("Thank you for using"), std::string::npos);
+}
+
+TEST_F(ConsoleTest, F9TurnsTheLocalScreenOffAndBackOn) {
+  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  console().handleSysopKey(kF9);
+  EXPECT_EQ(session.localDisplay, 0);
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), std::string(80, ' ')) << r;
+  fw.output.putText("more", 15, 0, 0, 0, 6, 1, 0, 0, 0, 0);
+  EXPECT_EQ(row(6), std::string(80, ' '));
+  console().handleSysopKey(kF9);
+  EXPECT_EQ(session.localDisplay, -1);
+  EXPECT_EQ(at(25, 60, 9), "HOME=Help");
+  EXPECT_EQ(local.screen().windowBottom(), 23);
+}
+
+TEST_F(ConsoleTest, OtherKeysAreNotSysopKeys) {
+  for (uint16_t code : {uint16_t{'a'}, uint16_t{27}, uint16_t{0x3B00}}) {
+    EXPECT_FALSE(console().handleSysopKey(code)) << code;
+  }
+}
+
+}  // namespace
+}  // namespace alms
