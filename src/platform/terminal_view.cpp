@@ -102,8 +102,12 @@ std::unique_ptr<TerminalView> TerminalView::open(int ttyFd) {
   FILE* out = ::fdopen(ttyFd, "w");
   FILE* in = inFd >= 0 ? ::fdopen(inFd, "r") : nullptr;
   if (out == nullptr || in == nullptr) {
-    if (out) std::fclose(out); else ::close(ttyFd);
-    if (in) std::fclose(in); else if (inFd >= 0) ::close(inFd);
+    out != nullptr ? std::fclose(out) : ::close(ttyFd);
+    if (in != nullptr) {
+      std::fclose(in);
+    } else if (inFd >= 0) {
+      ::close(inFd);
+    }
     return nullptr;
   }
   SCREEN* screen = newterm(term, out, in);
