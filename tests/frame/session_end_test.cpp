@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "kept_line.h"
 #include "platform/failure.h"
 #include "platform/font8x8.h"
 
@@ -75,29 +76,10 @@ TEST(BigText, ClipsAtTheScreenEdge) {
   EXPECT_NO_FATAL_FAILURE(bigText(screen, "WWWWWWWWWWWW", "#", 20, 75, 7));
 }
 
-// Closing the port destroys the line the service owns; this one hands every
-// call on to a scripted line the test keeps, so it can be read afterwards.
-class ForwardingLine : public CallerLine {
- public:
-  explicit ForwardingLine(test::ScriptedLine& to) : to_(to) {}
-  void close() override { to_.close(); }
-  void flushInput() override { to_.flushInput(); }
-  bool byteAvailable() override { return to_.byteAvailable(); }
-  int readByte() override { return to_.readByte(); }
-  void send(std::string_view bytes) override { to_.send(bytes); }
-  bool carrierLost() override { return to_.carrierLost(); }
-  void setDtr(bool on) override { to_.setDtr(on); }
-  int pollFd() const override { return to_.pollFd(); }
-
- private:
-  test::ScriptedLine& to_;
-};
-
 class SessionEndTest : public ::testing::Test, public test::FrameFixture {
  protected:
   void SetUp() override {
-    line = &kept_;
-    fw.serial.attach(std::make_unique<ForwardingLine>(kept_));
+    test::attachKept(*this, kept_);
     dir_ = fs::temp_directory_path() / ("alms_end_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -171,7 +153,7 @@ TEST_F(SessionEndTest, GoodbyeLeadingBlanksForAPlainCaller) {
   };
   for (const auto& c : cases) {
     line->sent.clear();
-    fw.serial.attach(std::make_unique<ForwardingLine>(kept_));  // the last end closed it
+    test::attachKept(*this, kept_);  // the last end closed it
     session.ansiMode = 0;
     session.productName = c.product;
     session.bbsName = c.bbs;
