@@ -1,0 +1,316 @@
+#include "frame/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/basic_text.h"
+#include "platform/failure.h"
+#include "session_fixture.h"
+
+namespace alms {
+namespace {
+
+TEST(ParseCommandLine, WordsAnywhereInTheLine) {
+  struct Case {
+    std::string line, irqVariable;
+    bool local, fossil;
+    int16_t irq;
+    std::string configPath;
+  } cases[] = {
+      {"C:\\LOCALBBS\\ALMSG.CFG", "", true, false, 0, "C:\\LOCALBBS\\ALMSG.CFG"},
+      {"C:\\FDOOR\\ALMSG.CFG", "", false, true, 0, "C:\\FDOOR\\ALMSG.CFG"},
+      {"  almsg.cfg local", "", true, false, 0, "almsg.cfg"},
+      {"ALMSG.CFG /5", "", false, false, 5, "ALMSG.CFG"},
+      {"ALMSG.CFG /10", "", false, false, 10, "ALMSG.CFG"},
+      {"ALMSG.CFG /5 %IRQ%", "7", false, false, 7, "ALMSG.CFG"},
+      {"ALMSG.CFG * %IRQ%", "7", false, false, 7, "ALMSG.CFG"},
+      {"ALMSG.CFG *", "7", false, false, 0, "ALMSG.CFG"},
+      {"ALMSG.CFG FD /3", "", false, true, 3, "ALMSG.CFG"},
+      {"", "", false, false, 9, ""},
+  };
+  for (const Case& c : cases) {
+    int16_t irq = 9, useFossil = 0;
+    const CommandLine words = parseCommandLine(c.line, c.irqVariable, irq, useFossil);
+    EXPECT_EQ(words.local, c.local) << c.line;
+    EXPECT_EQ(words.fossil, c.fossil) << c.line;
+    EXPECT_EQ(useFossil, c.fossil ? 1 : 0) << c.line;
+    // Without "/" or "*" the IRQ is left as it was.
+    EXPECT_EQ(irq, c.line.find_first_of("/*") == std::string::npos ? 9 : c.irq) << c.line;
+    EXPECT_EQ(words.configPath, c.configPath) << c.line;
+    EXPECT_EQ(words.raw, c.line);
+  }
+  int16_t irq = 0, useFossil = 0;
+  EXPECT_EQ(parseCommandLine("  a.cfg local", "", irq, useFossil).upper, "A.CFG LOCAL");
+}
+
+// A DOOR.SYS for a remote caller on COM1.
+std::vector<std::string> doorSys(const std::string& rate = "19200",
+                                 const std::string& name = "JOHN CALLER") {
+  return {"COM1:", rate,  "8",        "1",        "19200",    "Y",   "N",  "N",  "N",
+          name,    "DOVER, NH", "603-555-0100", "603-555-0101", "SECRET", "20", "12",
+          "12/09/94", "3600", "60", "GR", "23", "N", "1,2,3,4,5,6,7", "1", "12/31/99",
+          "42", "Z", "3", "17", "0", "2048", "01/01/60"};
+}
+
+class StartupTest : public ::testing::Test, public test::SessionFixture {
+ protected:
+  StartupTest() {
+    session = CallerSession{};
+    session.keyboardTimeout = 180;
+    session.productName = "Almsgate";
+    session.productVersion = " v2.0";
+    env.set("ALMS_DRIVE_C", dir.path().string());
+    env.set("ALMS_DRIVE_X", dir.path().string());
+  }
+  void configure(const std::string& line1, std::vector<std::string> more = {"0"}) {
+    std::vector<std::string> lines = {line1, " My BBS ", " Dana ", "Reyes "};
+    lines.insert(lines.end(), more.begin(), more.end());
+    dir.write("ALMSG.CFG", lines);
+  }
+  void start(const std::string& commandLine = "ALMSG.CFG") {
+    fw.commandLine.raw = commandLine;
+    startSession(fw);
+  }
+  // True when start-up ended the program.
+  bool startEnds(const std::string& commandLine = "ALMSG.CFG") {
+    try {
+      start(commandLine);
+    } catch (const ProgramExit&) {
+      return true;
+    }
+    return false;
+  }
+  test::TempDir dir;
+};
+
+TEST_F(StartupTest, RemoteDoorSysSession) {
+  configure("c:\\bbs\\door.sys");
+  dir.write("BBS/DOOR.SYS", doorSys());
+  start();
+  EXPECT_EQ(session.dropFilePath, "C:\\BBS\\DOOR.SYS");
+  EXPECT_EQ(session.dropFileType, dropfile_type::doorSys);
+  EXPECT_EQ(session.bbsName, "My BBS");
+  EXPECT_EQ(session.sysopName, "Dana Reyes");
+  EXPECT_EQ(session.userName, "JOHN CALLER");
+  EXPECT_EQ(session.firstName, "JOHN");
+  EXPECT_EQ(session.localOnly, 0);
+  EXPECT_EQ(session.timePenalty, 0);
+  EXPECT_EQ(session.doorStartMinute, 9 * 60 + 15);
+  EXPECT_EQ(fw.state.lastKeyTime, now());
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_EQ(opens[0].port, 1);
+  EXPECT_FALSE(opens[0].fossil);
+  EXPECT_EQ(opens[0].settings.dataBits, 8);
+  EXPECT_EQ(opens[0].settings.parity, 0);
+  EXPECT_EQ(opens[0].settings.baud, 0);
+  EXPECT_EQ(opens[0].settings.handshake, 3);
+  EXPECT_TRUE(fw.serial.carrierEventArmed());
+  // The configuration file stays open at the door's own items.
+  ASSERT_TRUE(fw.configFile.has_value());
+  EXPECT_EQ(fw.configFile->readItem(), "0");
+}
+
+TEST_F(StartupTest, PlaceholdersAreReplacedOnceEachWithValuesAsSet) {
+  env.set("PCBDRIVE", "C:");
+  env.set("PCBDIR", "\\bbs");
+  configure("%pcbdrive%%PCBDIR%\\DOOR.SYS");
+  dir.write("BBS/DOOR.SYS", doorSys());
+  start();
+  EXPECT_EQ(session.dropFilePath, "C:\\bbs\\DOOR.SYS");
+  EXPECT_EQ(session.dropFileType, dropfile_type::doorSys);
+}
+
+TEST_F(StartupTest, PlaceholderWrittenTwiceIsReplacedOnce) {
+  env.set("PCBDIR", "\\PCB");
+  configure("%PCBDIR%%PCBDIR%\\DOOR.SYS");
+  EXPECT_TRUE(startEnds());  // no such drop file
+  EXPECT_EQ(session.dropFilePath, "\\PCB%PCBDIR%\\DOOR.SYS");
+}
+
+TEST_F(StartupTest, MissingDropFileIsReportedWithItsPlaceCode) {
+  struct Case {
+    std::string path;
+    int placeCode;
+  } cases[] = {
+      {"C:\\BBS\\DOOR.SYS", 30},   {"X:\\BBS\\MYDOOR.SYS", 30}, {"C:\\WC\\DORINFO1.DEF", 40},
+      {"C:\\RBBS\\DORINFO.DEF", 40}, {"C:\\BBS\\CALLINFO.BBS", 20}, {"C:\\BBS\\CHAIN.TXT", 130},
+  };
+  for (const Case& c : cases) {
+    test::SessionFixture fx;
+    test::TempDir here;
+    fx.env.set("ALMS_DRIVE_C", here.path().string());
+    fx.env.set("ALMS_DRIVE_X", here.path().string());
+    here.write("ALMSG.CFG", {c.path, "BBS", "A", "B"});
+    fx.fw.commandLine.raw = "ALMSG.CFG";
+    const int64_t start = fx.clock.monotonicMs();
+    EXPECT_THROW(startSession(fx.fw), ProgramExit) << c.path;
+    EXPECT_NE(here.read("LINTEL.ERR").find("ERROR #  53  in Line" + numberText(c.placeCode) + " ON"),
+              std::string::npos)
+        << c.path;
+    EXPECT_GE(fx.clock.monotonicMs() - start, delaySecondsMs(4)) << c.path;
+  }
+}
+
+TEST_F(StartupTest, MissingDropFileWaitEndsOnALocalKey) {
+  configure("C:\\BBS\\DOOR.SYS");
+  keys->pushKey('x');
+  const int64_t start = clock.monotonicMs();
+  EXPECT_TRUE(startEnds());
+  EXPECT_LT(clock.monotonicMs() - start, delaySecondsMs(4));
+}
+
+TEST_F(StartupTest, GtUserPortAndNodeFromTheConfiguration) {
+  struct Case {
+    std::vector<std::string> more;
+    int16_t port, node;
+  } cases[] = {
+      {{}, 1, 1},            // the file ends after line 4
+      {{"2"}, 2, 1},
+      {{"2", "0"}, 2, 1},    // not positive
+      {{"-3", "4"}, 1, 4},
+      {{"3", "4", "0"}, 3, 4},
+  };
+  for (const Case& c : cases) {
+    test::SessionFixture fx;
+    test::TempDir here;
+    std::vector<std::string> lines = {"GTUSER.BBS", "BBS", "A", "B"};
+    lines.insert(lines.end(), c.more.begin(), c.more.end());
+    here.write("ALMSG.CFG", lines);
+    fx.session.comPort = 0;
+    fx.fw.commandLine.raw = "ALMSG.CFG";
+    EXPECT_THROW(startSession(fx.fw), ProgramExit);  // no GTUSER.BBS here
+    EXPECT_EQ(fx.session.comPort, c.port) << lines.size();
+    EXPECT_EQ(fx.session.nodeNumber, c.node) << lines.size();
+  }
+}
+
+TEST_F(StartupTest, EmptyRateIsARemoteSession) {
+  configure("C:\\DOOR.SYS");
+  dir.write("DOOR.SYS", doorSys(""));
+  start();
+  EXPECT_EQ(session.baudRate, "");
+  EXPECT_EQ(session.localOnly, 0);
+  EXPECT_EQ(opens.size(), 1u);
+}
+
+TEST_F(StartupTest, LocalRateFromTheDropFileOpensNoPort) {
+  configure("C:\\DOOR.SYS");
+  std::vector<std::string> lines = doorSys();
+  lines[0] = "COM0:";
+  dir.write("DOOR.SYS", lines);
+  start();
+  EXPECT_EQ(session.localOnly, 1);
+  EXPECT_TRUE(opens.empty());
+  EXPECT_FALSE(fw.serial.carrierEventArmed());
+}
+
+TEST_F(StartupTest, FirstNameStaysEmptyForASingleWordName) {
+  configure("C:\\DOOR.SYS");
+  dir.write("DOOR.SYS", doorSys("19200", "MADONNA"));
+  start();
+  EXPECT_EQ(session.firstName, "");
+}
+
+TEST_F(StartupTest, LocalAloneUsesDefaults) {
+  start("LOCAL");
+  EXPECT_EQ(session.userName, "SysOp");
+  EXPECT_EQ(session.firstName, "SysOp");
+  EXPECT_EQ(session.minutesLeft, 999);
+  EXPECT_EQ(session.timesOn, 1);
+  EXPECT_EQ(session.bbsName, "Local");
+  EXPECT_EQ(session.comPort, 1);
+  EXPECT_EQ(session.nodeNumber, 1);
+  EXPECT_EQ(session.localOnly, 1);
+  EXPECT_EQ(session.localDisplay, -1);
+  EXPECT_EQ(session.logonTime, "09:15");
+  EXPECT_EQ(session.logonMinute, 9 * 60 + 15);
+  EXPECT_EQ(session.lastDateOn, "121094");
+  EXPECT_EQ(session.baudRate, "LOCAL");
+  EXPECT_EQ(session.lockedRate, "LOCAL");
+  EXPECT_EQ(session.ansiMode, -1);
+  EXPECT_EQ(session.colourMode, -1);
+  EXPECT_EQ(session.dropFileType, 0);
+  EXPECT_FALSE(fw.configFile.has_value());
+  EXPECT_TRUE(opens.empty());
+  EXPECT_TRUE(fw.commandLine.local);
+}
+
+TEST_F(StartupTest, LocalWithAConfigurationFileReadsItsOwnItems) {
+  configure("C:\\BBS\\DOOR.SYS", {"0", "Y"});
+  start("ALMSG.CFG LOCAL");
+  EXPECT_EQ(session.bbsName, "Local");
+  EXPECT_EQ(session.dropFilePath, "");
+  ASSERT_TRUE(fw.configFile.has_value());
+  EXPECT_EQ(fw.configFile->readItem(), "0");
+  EXPECT_EQ(fw.configFile->readItem(), "Y");
+}
+
+TEST_F(StartupTest, MissingConfigurationFileIsFileNotFound) {
+  try {
+    start("NOPE.CFG");
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.errorNumber(), error::fileNotFound);
+  }
+}
+
+TEST_F(StartupTest, ShortConfigurationFileIsInputPastEnd) {
+  dir.write("ALMSG.CFG", {"C:\\DOOR.SYS", "BBS"});
+  try {
+    start();
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.errorNumber(), error::inputPastEnd);
+  }
+}
+
+TEST_F(StartupTest, NoConfigurationPathShowsTheBigError) {
+  const int64_t begin = clock.monotonicMs();
+  EXPECT_TRUE(startEnds(""));
+  EXPECT_EQ(row(20).substr(19, 41), "No Configuration file has been specified!");
+  bool blockLetters = false;
+  for (int r = 8; r <= 15; ++r)
+    for (int c = 20; c < 68; ++c)
+      if (local.screen().cell(r, c) == Cell{'#', 0xCF}) blockLetters = true;
+  EXPECT_TRUE(blockLetters);
+  EXPECT_EQ(caller.sent, "");
+  EXPECT_EQ(clock.monotonicMs() - begin, delaySecondsMs(3));
+}
+
+TEST_F(StartupTest, UnknownDropFileTypeShowsTheThreeLines) {
+  configure("C:\\BBS\\FOO.BAR");
+  local.screen().putCells(1, 1, "before", 0x07);
+  EXPECT_TRUE(startEnds());
+  EXPECT_EQ(row(1).substr(0, 6), "before");  // not cleared
+  EXPECT_TRUE(screenShows("Configuration error!  You must specify the path to one of the following:"));
+  EXPECT_TRUE(screenShows("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
+  EXPECT_TRUE(screenShows("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"));
+  EXPECT_FALSE(fw.serial.isOpen() && !opens.empty());
+}
+
+TEST_F(StartupTest, FossilWithoutDriverEndsWithGoodbye) {
+  configure("C:\\DOOR.SYS");
+  dir.write("DOOR.SYS", doorSys());
+  driverPresent = false;
+  EXPECT_TRUE(startEnds("ALMSG.CFG FD"));
+  EXPECT_EQ(session.useFossil, 1);
+  EXPECT_EQ(session.fossilStatus, 0);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_TRUE(opens[0].fossil);
+  EXPECT_NE(row(10).find("Fossil driver not initialized!"), std::string::npos);
+  EXPECT_TRUE(screenShows("Thank you for using"));
+}
+
+TEST_F(StartupTest, FossilDriverPresent) {
+  configure("C:\\DOOR.SYS");
+  dir.write("DOOR.SYS", doorSys());
+  start("ALMSG.CFG FD");
+  EXPECT_EQ(session.fossilStatus, 0x1954);
+  EXPECT_TRUE(fw.serial.isOpen());
+  EXPECT_TRUE(fw.serial.carrierEventArmed());
+}
+
+}  // namespace
+}  // namespace alms
