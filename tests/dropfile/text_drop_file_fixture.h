@@ -30,6 +30,36 @@ inline std::string fixture(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// CR LF text of the given lines.
+inline std::string crlfLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// A CR LF fixture with its line n (from 1) replaced; lines past the end are added.
+inline std::string withLine(const std::string& crlfText, int n, const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < crlfText.size();) {
+    const auto end = crlfText.find("\r\n", pos);
+    lines.push_back(crlfText.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  if (lines.size() < static_cast<std::size_t>(n)) lines.resize(static_cast<std::size_t>(n));
+  lines[static_cast<std::size_t>(n - 1)] = text;
+  return crlfLines(lines);
+}
+
+// The first n lines of a CR LF text.
+inline std::string firstLines(const std::string& crlfText, int n) {
+  std::size_t pos = 0;
+  for (int i = 0; i < n && pos != std::string::npos; ++i) {
+    pos = crlfText.find("\r\n", pos);
+    if (pos != std::string::npos) pos += 2;
+  }
+  return pos == std::string::npos ? crlfText : crlfText.substr(0, pos);
+}
+
 using S = CallerSession;
 using FieldRef = std::variant<std::string S::*, int16_t S::*, int32_t S::*>;
 
