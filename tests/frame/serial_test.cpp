@@ -1,0 +1,134 @@
+#include "frame/serial.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "frame/door_line_opener.h"
+#include "platform/failure.h"
+#include "session_fixture.h"
+
+namespace alms {
+namespace {
+
+class SerialTest : public ::testing::Test {
+ protected:
+  test::ScriptedLine caller;
+  bool answer = true;
+  int opened = 0;
+  SerialService serial{[this](int, bool, const LineSettings&) {
+    ++opened;
+    std::unique_ptr<CallerLine> line;
+    if (answer) line = std::make_unique<test::ProxyLine>(caller);
+    return line;
+  }};
+};
+
+TEST_F(SerialTest, FossilStatusTellsWhetherADriverAnswered) {
+  int16_t status = 0;
+  serial.openPort(1, status, 8, 0, 0, 3, 1);
+  EXPECT_EQ(status, 0x1954);
+  answer = false;
+  serial.openPort(1, status, 8, 0, 0, 3, 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(serial.isOpen());
+}
+
+TEST_F(SerialTest, WithoutFossilTheWordKeepsTheIrq) {
+  int16_t irq = 5;
+  serial.openPort(2, irq, 8, 0, 0, 3, 0);
+  EXPECT_EQ(irq, 5);
+  EXPECT_TRUE(serial.isOpen());
+}
+
+TEST_F(SerialTest, NoLineIsADisabledService) {
+  answer = false;
+  int16_t irq = 0;
+  serial.openPort(0, irq, 8, 0, 0, 3, 0);
+  serial.armCarrierEvent(true);
+  serial.sendText("hello");
+  EXPECT_FALSE(serial.charAvailable());
+  EXPECT_EQ(serial.readChar(), 0);
+  EXPECT_FALSE(serial.carrierLost());
+  EXPECT_EQ(serial.pollFd(), -1);
+  EXPECT_FALSE(serial.takeCarrierEvent());
+  serial.closePort();
+}
+
+TEST_F(SerialTest, OpenFailurePropagates) {
+  SerialService failing([](int, bool, const LineSettings&) -> std::unique_ptr<CallerLine> {
+    throw Failure(error::deviceUnavailable);
+  });
+  int16_t irq = 0;
+  EXPECT_THROW(failing.openPort(1, irq, 8, 0, 0, 3, 0), Failure);
+}
+
+TEST_F(SerialTest, BytesInAndOut) {
+  int16_t irq = 0;
+  serial.openPort(1, irq, 8, 0, 0, 3, 0);
+  caller.type("ab");
+  EXPECT_TRUE(serial.charAvailable());
+  EXPECT_EQ(serial.readChar(), 'a');
+  serial.flushInput();
+  EXPECT_EQ(serial.readChar(), 0);
+  serial.sendText("hi");
+  EXPECT_EQ(caller.sent, "hi");
+  serial.setDtr(false);
+  EXPECT_FALSE(caller.dtr);
+}
+
+TEST_F(SerialTest, CarrierEventRaisedOnlyWhenArmed) {
+  struct Case {
+    bool armed;
+    void (*step)(SerialService&);
+    bool raised;
+  } cases[] = {
+      {true, [](SerialService& s) { s.sendText("x"); }, true},
+      {true, [](SerialService& s) { s.charAvailable(); }, true},
+      {true, [](SerialService& s) { s.readChar(); }, true},
+      {false, [](SerialService& s) { s.sendText("x"); }, false},
+      {true, [](SerialService& s) { s.carrierLost(); }, false},  // polling is not an event
+  };
+  for (const Case& c : cases) {
+    caller.lost = true;
+    int16_t irq = 0;
+    serial.openPort(1, irq, 8, 0, 0, 3, 0);
+    serial.armCarrierEvent(c.armed);
+    c.step(serial);
+    EXPECT_EQ(serial.takeCarrierEvent(), c.raised);
+    EXPECT_FALSE(serial.takeCarrierEvent());  // taken once
+  }
+}
+
+TEST_F(SerialTest, DisarmingDropsARaisedEvent) {
+  int16_t irq = 0;
+  serial.openPort(1, irq, 8, 0, 0, 3, 0);
+  caller.lost = true;
+  serial.armCarrierEvent(true);
+  serial.sendText("x");
+  serial.armCarrierEvent(false);
+  EXPECT_FALSE(serial.takeCarrierEvent());
+}
+
+TEST_F(SerialTest, CloseReleasesTheLine) {
+  int16_t irq = 0;
+  serial.openPort(1, irq, 8, 0, 0, 3, 0);
+  serial.closePort();
+  EXPECT_TRUE(caller.closed);
+  EXPECT_FALSE(serial.isOpen());
+  EXPECT_EQ(serial.pollFd(), -1);
+}
+
+TEST(DoorLineOpener, PortZeroIsNoLine) {
+  const Environment env;
+  EXPECT_EQ(makeDoorLineOpener(env)(0, false, LineSettings{}), nullptr);
+}
+
+TEST(DoorLineOpener, MissingDeviceFails) {
+  Environment env;
+  env.set("ALMS_COM2", "/nonexistent/almsgate-tty");
+  EXPECT_THROW(makeDoorLineOpener(env)(2, false, LineSettings{}), Failure);
+}
+
+}  // namespace
+}  // namespace alms
