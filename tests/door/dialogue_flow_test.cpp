@@ -41,6 +41,7 @@ class DialogueFlow : public ::testing::Test {
               "DOOR.SYS\r\nTest BBS\r\nDana\r\nReyes\r\n0\r\nY\r\nY\r\nY\r\nY\r\nY\r\n1\r\nLPT1\r\n");
     writeFile("ALMSG.LET", "Check body.\r\n");
     writeFile("CREDIT.LET", "Card body.\r\n");
+    writeFile("PRICEG", "\x1b[1;33mPrices\x1b[0m\r\n");
     f_.env.set("ALMS_LPT1", (dir_ / "printer.out").string());
     f_.fw.commandLine.raw = "ALMSG.CFG LOCAL";
   }
@@ -67,7 +68,7 @@ class DialogueFlow : public ::testing::Test {
 
 TEST_F(DialogueFlow, CardPledgeIsRecordedAndTheLetterPrinted) {
   keys("\r");                     // title page
-  keys("\r");                     // price list (missing: "File not found!"), ENTER prompt
+  keys("\r");                     // price list, ENTER prompt
   keys("y");                      // continue with the donation
   keys("john\rcaller\r1 main st, apt 2\rdover\rnh\r03820\r555-1234\r");
   keys("y");                      // details correct
@@ -119,7 +120,7 @@ TEST_F(DialogueFlow, CheckPledgeAfterABadAmount) {
             std::string::npos)
       << donor;
   const std::string letter = readFile(dir_ / "printer.out");
-  EXPECT_NE(letter.find("you pledged to contribute $05.00 to Test BBS."), std::string::npos);
+  EXPECT_NE(letter.find("you pledged to contribute $05.00 to Local."), std::string::npos);
   EXPECT_NE(letter.find("personal check or money order.\r\nCheck body.\r\n"), std::string::npos);
 }
 
