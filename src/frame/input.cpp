@@ -175,8 +175,10 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
       return;
     }
 
-    // Nothing came in: sleep until a byte, a key or the next deadline.
-    if (callerByte == 0 && !localKey)
+    // Nothing came in: sleep until a byte, a key or the next deadline. A NUL
+    // from the caller reads as nothing, so bytes the line holds are asked for.
+    const bool callerWaiting = s.localOnly == 0 && fw_.serial.charAvailable();
+    if (callerByte == 0 && !localKey && !callerWaiting)
       fw_.waiter.wait(fw_.serial.pollFd(), fw_.local.keyboardFd(), msToNextSecond());
   }
 }
@@ -284,6 +286,9 @@ void Input::detectAnsi() {
   // The answer is awaited for two seconds; its "[" ends the wait early.
   const int64_t deadline = fw_.clock.monotonicMs() + delaySecondsMs(2);
   for (;;) {
+    // Checked before the bytes are taken: looking at the carrier may read
+    // ahead into the line's buffer, where the wait below cannot see it.
+    const bool lost = serial.carrierLost();
     while (serial.charAvailable()) {
       if (serial.readChar() == '[') {
         s.ansiMode = -1;
@@ -293,7 +298,7 @@ void Input::detectAnsi() {
     }
     takeCarrierEvent();
     const int64_t left = deadline - fw_.clock.monotonicMs();
-    if (left <= 0 || serial.carrierLost()) return;
+    if (left <= 0 || lost) return;
     fw_.waiter.wait(serial.pollFd(), -1, left);
   }
 }

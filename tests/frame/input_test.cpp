@@ -337,6 +337,38 @@ TEST_F(InputTest, DetectAnsiByTheTerminalsAnswer) {
   EXPECT_LT(clock.monotonicMs() - start, 1000);
 }
 
+// A line that reads what waits on its descriptor when asked about the
+// carrier: the answer then sits in its buffer, out of sight of a wait.
+class ReadAheadLine : public test::ScriptedLine {
+ public:
+  std::string arriving;
+  bool carrierLost() override {
+    type(arriving);
+    arriving.clear();
+    return lost;
+  }
+  void send(std::string_view bytes) override {
+    ScriptedLine::send(bytes);
+    if (bytes == E + "[6n") arriving = E + "[24;80R";
+  }
+};
+
+TEST_F(InputTest, DetectAnsiSeesAnAnswerReadAheadByTheCarrierCheck) {
+  session.ansiMode = 0;
+  fw.serial.attach(std::make_unique<ReadAheadLine>());
+  const int64_t start = clock.monotonicMs();
+  fw.input.detectAnsi();
+  EXPECT_EQ(session.ansiMode, -1);
+  EXPECT_LT(clock.monotonicMs() - start, 1000);
+}
+
+TEST_F(InputTest, NulFromTheCallerDoesNotStallTheBytesBehindIt) {
+  caller.input = {'a', 0, 'b', '\r'};
+  readLine();
+  EXPECT_EQ(text(), "ab");
+  EXPECT_EQ(waiter.waits, 0);
+}
+
 TEST_F(InputTest, DetectAnsiWithoutAnswerKeepsTheDropFilesValue) {
   session.ansiMode = 0;
   const int64_t start = clock.monotonicMs();
