@@ -260,6 +260,18 @@ TEST_F(ConsoleTest, F9TurnsTheLocalScreenOffAndBackOn) {
   EXPECT_EQ(local.screen().windowBottom(), 23);
 }
 
+TEST_F(ConsoleTest, F5ShellGivesTheScreenBackAsItWas) {
+  env.set("SHELL", "/bin/true");
+  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  console().refreshStatus();
+  const TextScreen::Cells before = local.screen().cells();
+  fw.state.lastKeyTime = 1;
+  EXPECT_TRUE(console().handleSysopKey(0x3F00));
+  EXPECT_TRUE(local.screen().cells() == before);
+  EXPECT_EQ(local.screen().windowBottom(), 23);
+  EXPECT_EQ(fw.state.lastKeyTime, now());
+}
+
 TEST_F(ConsoleTest, OtherKeysAreNotSysopKeys) {
   for (uint16_t code : {uint16_t{'a'}, uint16_t{27}, uint16_t{0x3B00}}) {
     EXPECT_FALSE(console().handleSysopKey(code)) << code;
