@@ -1,8 +1,8 @@
+#include "dropfile/drop_files.h"
+
 #include <array>
 #include <stdexcept>
 #include <string>
-
-#include "dropfile/drop_files.h"
 
 namespace alms {
 
