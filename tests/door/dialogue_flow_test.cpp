@@ -1,4 +1,6 @@
-// The whole pledge dialogue in a local session, driven by sysop keys.
+// The whole pledge dialogue in a local session, driven by sysop keys. Keys
+// are queued ahead, so each price list is stopped by a key of its own (a
+// key waiting on the local keyboard ends an ANSI display) before its ENTER.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -68,7 +70,7 @@ class DialogueFlow : public ::testing::Test {
 
 TEST_F(DialogueFlow, CardPledgeIsRecordedAndTheLetterPrinted) {
   keys("\r");                     // title page
-  keys("\r");                     // price list, ENTER prompt
+  keys(" \r");                    // a key stops the price list; ENTER prompt
   keys("y");                      // continue with the donation
   keys("john\rcaller\r1 main st, apt 2\rdover\rnh\r03820\r555-1234\r");
   keys("y");                      // details correct
@@ -77,7 +79,7 @@ TEST_F(DialogueFlow, CardPledgeIsRecordedAndTheLetterPrinted) {
   keys("\r");                     // Press <ENTER> to continue:
   keys("john q caller\r4111-1111\r12/94");  // the expiry fills its 5 places
   keys("y");                      // card details correct
-  keys("\r");                     // price list again
+  keys(" \r");                    // price list again
   keys("25\r");                   // amount
   keys("\r");                     // address page
   keys("\r");                     // closing page
@@ -95,7 +97,7 @@ TEST_F(DialogueFlow, CardPledgeIsRecordedAndTheLetterPrinted) {
 }
 
 TEST_F(DialogueFlow, DecliningWritesNoRecordButCreatesTheFile) {
-  keys("\r\rn\r");  // title, price list, "N", closing page
+  keys("\r \rn\r");  // title, price list (stopped by a key), "N", closing page
   run();
   ASSERT_TRUE(fs::exists("donor.dat"));
   EXPECT_EQ(fs::file_size("donor.dat"), 0u);
@@ -103,15 +105,15 @@ TEST_F(DialogueFlow, DecliningWritesNoRecordButCreatesTheFile) {
 }
 
 TEST_F(DialogueFlow, CheckPledgeAfterABadAmount) {
-  keys("\r\ry");
+  keys("\r \ry");
   keys("ann\rlee\r2 elm\rkeene\rnh\r03431\r555\r");
   keys("y");
   keys("n");     // no card: the check page
   keys("\r");    // check page ENTER
-  keys("\r");    // price list
+  keys(" \r");   // price list
   keys("$5\r");  // bad amount
   keys("\r");    // bad-amount page ENTER
-  keys("\r");    // price list again
+  keys(" \r");   // price list again
   keys("05\r");  // good amount
   keys("\r\r");  // address, closing
   run();

@@ -73,7 +73,7 @@ bool DoorProcess::waitFor(const std::function<bool()>& done, std::chrono::millis
     console_.pump();
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
-    pollfd fds[2] = {{caller_.masterFd(), POLLIN, 0}, {console_.masterFd(), POLLIN, 0}};
+    pollfd fds[2] = {{caller_.pollFd(), POLLIN, 0}, {console_.pollFd(), POLLIN, 0}};
     poll(fds, 2, 20);
     reap();
   }

@@ -48,6 +48,7 @@ bool PtyTerminal::pump() {
   for (;;) {
     ssize_t n = read(master_, buf, sizeof buf);
     if (n > 0) {
+      ended_ = false;
       received_.append(buf, static_cast<size_t>(n));
       vterm_input_write(vt_, buf, static_cast<size_t>(n));
       char reply[256];
@@ -57,9 +58,15 @@ bool PtyTerminal::pump() {
       }
       continue;
     }
-    if (n == 0) return false;
-    if (errno == EINTR) continue;
-    return errno == EAGAIN;  // EIO: the slave side is closed everywhere
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      ended_ = false;
+      return true;
+    }
+    // EOF or EIO: no process has the slave open at the moment (it may be
+    // opened again, as the door opens /dev/tty after start).
+    ended_ = true;
+    return false;
   }
 }
 

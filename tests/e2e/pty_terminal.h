@@ -17,6 +17,9 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   int masterFd() const { return master_; }
+  // The master to poll, or -1 while no process has the slave open (such a
+  // master polls readable at once, so the wait would spin).
+  int pollFd() const { return ended_ ? -1 : master_; }
   int slaveFd() const { return slave_; }
   const std::string& slavePath() const { return slavePath_; }
   void closeSlave();
@@ -43,6 +46,7 @@ class PtyTerminal {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string received_;
+  bool ended_ = false;
 };
 
 }  // namespace alms::e2e
