@@ -5,7 +5,6 @@
 
 #include "common/basic_text.h"
 #include "frame/framework.h"
-#include "platform/shell.h"
 
 namespace alms {
 namespace {
@@ -117,31 +116,13 @@ void toggleLocalDisplay(DoorFramework& fw) {
   fw.console.refreshStatus();
 }
 
-// The shell takes the sysop's terminal; the screen comes back as it was and
-// the time away does not count as the caller's idle time.
-void shellOut(DoorFramework& fw) {
-  TextScreen& screen = fw.local.screen();
-  const TextScreen::Cells saved = screen.cells();
-  const int top = screen.windowTop(), bottom = screen.windowBottom();
-  screen.setWindow(1, TextScreen::kRows);
-  screen.clearAll(0x07);
-  fw.local.refresh();
-  runSysopShell(fw.local.terminal(), fw.env);
-  screen.restoreCells(saved);
-  screen.setWindow(top, bottom);
-  fw.state.lastKeyTime = fw.input.secondsOfDay();
-  screen.moveCursor(fw.state.cursorRow, fw.state.cursorCol);
-  fw.local.refresh();
-}
-
 struct SysopKey {
   uint16_t code;
   void (*act)(DoorFramework&);
 };
 
-// The sysop's keys by PC key code (scan code × 256 for extended keys). F10
-// (chat) is not served here.
-constexpr std::array<SysopKey, 13> kSysopKeys = {{
+// The sysop's keys by PC key code (scan code × 256 for extended keys).
+constexpr std::array<SysopKey, 14> kSysopKeys = {{
     {0x4800, [](DoorFramework& fw) { changeTime(fw, -5); }},
     {0x5000, [](DoorFramework& fw) { changeTime(fw, 5); }},
     {0x4D00, [](DoorFramework& fw) { changeLevel(fw, 1); }},
@@ -150,7 +131,8 @@ constexpr std::array<SysopKey, 13> kSysopKeys = {{
     {0x3D00, [](DoorFramework& fw) { toggleSwitch(fw, fw.session.printerOn); }},
     {0x3E00, [](DoorFramework& fw) { toggleSwitch(fw, fw.session.pageBell); }},
     {0x4100, [](DoorFramework& fw) { toggleSwitch(fw, fw.session.callerAlarm); }},
-    {0x3F00, [](DoorFramework& fw) { shellOut(fw); }},
+    {0x3F00, [](DoorFramework& fw) { fw.chatShell.sysopShell(); }},
+    {0x4400, [](DoorFramework& fw) { fw.chatShell.sysopChat(); }},
     {0x4200, [](DoorFramework& fw) { fw.ending.endSession("Y"); }},
     {0x4300, [](DoorFramework& fw) { toggleLocalDisplay(fw); }},
     {0x2D00, [](DoorFramework& fw) { toggleExitMark(fw, "X"); }},

@@ -5,6 +5,7 @@
 
 #include "common/item_reader.h"
 #include "dropfile/caller_session.h"
+#include "frame/chat_shell.h"
 #include "frame/console.h"
 #include "frame/display.h"
 #include "frame/frame_state.h"
@@ -42,6 +43,7 @@ struct DoorFramework {
   Console console{*this};
   SessionEnd ending{*this};
   Display display{*this};
+  ChatShell chatShell{*this};
 };
 
 }  // namespace alms

@@ -266,6 +266,7 @@ TEST_F(ConsoleTest, F5ShellGivesTheScreenBackAsItWas) {
   console().refreshStatus();
   const TextScreen::Cells before = local.screen().cells();
   fw.state.lastKeyTime = 1;
+  keys->pushKey(13);  // past the "I'm back" prompt
   EXPECT_TRUE(console().handleSysopKey(0x3F00));
   EXPECT_TRUE(local.screen().cells() == before);
   EXPECT_EQ(local.screen().windowBottom(), 23);

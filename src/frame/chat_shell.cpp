@@ -1,0 +1,184 @@
+#include "frame/chat_shell.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frame/framework.h"
+#include "platform/shell.h"
+
+namespace alms {
+namespace {
+
+constexpr int kLastCallerRow = 23;
+constexpr int kMinutesPerDay = 1440;
+constexpr uint8_t kBlankAttr = 0x07;  // white on black
+constexpr std::string_view kEscape = "\x1b";
+
+// A PC attribute as putText takes it.
+struct Colour {
+  int fg = 7, bg = 0;
+  bool blink = false;
+  bool operator==(const Colour&) const = default;
+};
+
+Colour colourOf(uint8_t attr) { return {attr & 0x0F, (attr >> 4) & 0x07, (attr & 0x80) != 0}; }
+
+// The local screen as F9 leaves it when switched off: all 25 rows blank.
+void blankLocalScreen(LocalConsole& local) {
+  TextScreen& screen = local.screen();
+  screen.setWindow(1, TextScreen::kRows);
+  screen.setAttribute(kBlankAttr);
+  screen.showCursor(false);
+  screen.moveCursor(1, 1);
+  screen.clearAll(kBlankAttr);
+  local.refresh();
+}
+
+}  // namespace
+
+// What the interrupted getInput needs back to go on as if nothing happened.
+// An ENTER prompt's pending "no line end" is kept aside too, so the chat's
+// first line does not use it up and the prompt does not end with one.
+struct ChatShell::Interrupted {
+  int16_t row, col;
+  std::string text;
+  int16_t noPromptLineEnd;
+
+  static Interrupted setAside(FrameState& st) {
+    Interrupted kept{st.cursorRow, st.cursorCol, st.inputText, st.noPromptLineEnd};
+    st.noPromptLineEnd = 0;
+    return kept;
+  }
+};
+
+ChatShell::SavedScreen ChatShell::saveScreen() const { return fw_.local.screen().cells(); }
+
+void ChatShell::repaintScreen(const SavedScreen& saved) {
+  Output& out = fw_.output;
+  const auto write = [&out](std::string_view text, const Colour& c, int lineEnd) {
+    out.putText(text, c.fg, c.bg, c.blink ? 1 : 0, 0, 0, 0, lineEnd, 0, 0, 0);
+  };
+
+  out.clearScreen(0);
+  Colour current = colourOf(saved[0].attr);
+  current.blink = false;
+  // Runs of one colour go out as one text, so the caller's line carries a
+  // colour selection only where the colour changes.
+  std::string run;
+  for (int row = 1; row <= kLastCallerRow; ++row) {
+    for (int col = 1; col <= TextScreen::kCols; ++col) {
+      const Cell& cell = saved[static_cast<size_t>((row - 1) * TextScreen::kCols + col - 1)];
+      const Colour colour = colourOf(cell.attr);
+      if (colour == current) {
+        run += static_cast<char>(cell.ch);
+        continue;
+      }
+      if (!run.empty()) write(run, current, 0);
+      write(std::string(1, static_cast<char>(cell.ch)), colour, 0);
+      run.clear();
+      current = colour;
+    }
+    // No line end after the last row: it would scroll the caller's screen.
+    const int lineEnd = row < kLastCallerRow ? 1 : 0;
+    if (!run.empty()) {
+      write(run, current, lineEnd);
+    } else if (lineEnd != 0) {
+      out.newLines(1);
+    }
+    run.clear();
+  }
+}
+
+void ChatShell::sysopChat() {
+  FrameState& st = fw_.state;
+  CallerSession& s = fw_.session;
+  Output& out = fw_.output;
+  if (st.chatActive == 1) return;
+
+  // The sysop must see the chat even with the local display off.
+  const int16_t keptDisplay = s.localDisplay;
+  s.localDisplay = -1;
+  const SavedScreen saved = saveScreen();
+  const Interrupted interrupted = Interrupted::setAside(st);
+
+  out.clearScreen(0);
+  const LocalTime started = fw_.clock.now();
+  out.putText("Sysop CHAT active at " + hourMinuteText(started), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  st.chatActive = 1;
+  st.cursorRow = 3;
+  st.cursorCol = 1;
+
+  // Both sides type into the same line input; only the sysop's ESC ends it.
+  for (;;) {
+    out.moveLocalCursor(st.cursorRow, st.cursorCol);
+    if (st.inputText == kEscape) break;
+    st.inputText.clear();
+    fw_.input.getInput(0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+  }
+
+  st.inputText.clear();
+  out.newLines(2);
+  const LocalTime ended = fw_.clock.now();
+  out.putText("Sysop CHAT ended at " + hourMinuteText(ended), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+
+  // The chat's time is given back to the caller.
+  int minutes = minuteOfDay(ended) - minuteOfDay(started);
+  if (minutes < 0) minutes += kMinutesPerDay;
+  s.timePenalty = static_cast<int16_t>(s.timePenalty - minutes);
+  fw_.console.refreshStatus();
+
+  st.chatActive = 0;
+  s.localDisplay = keptDisplay;
+  if (keptDisplay == 0) blankLocalScreen(fw_.local);
+
+  fw_.input.pressEnter();
+  comeBack(saved, interrupted);
+}
+
+void ChatShell::sysopShell() {
+  FrameState& st = fw_.state;
+  Output& out = fw_.output;
+
+  const SavedScreen saved = saveScreen();
+  const Interrupted interrupted = Interrupted::setAside(st);
+
+  out.newLines(1);
+  out.putText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  out.newLines(1);
+
+  // The shell gets the whole of the sysop's terminal; it never sees the
+  // caller's line.
+  TextScreen& screen = fw_.local.screen();
+  const int top = screen.windowTop(), bottom = screen.windowBottom();
+  screen.setWindow(1, TextScreen::kRows);
+  screen.moveCursor(1, 1);
+  screen.clearAll(kBlankAttr);
+  fw_.local.refresh();
+  runSysopShell(fw_.local.terminal(), fw_.env);
+  screen.clearAll(kBlankAttr);
+  screen.setWindow(top, bottom);
+  fw_.local.refresh();
+
+  // The sysop's time away is not the caller's idle time.
+  st.lastKeyTime = fw_.input.secondsOfDay();
+  out.clearScreen(0);
+  out.newLines(2);
+  out.putText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+
+  fw_.input.pressEnter();
+  comeBack(saved, interrupted);
+}
+
+void ChatShell::comeBack(const SavedScreen& saved, const Interrupted& kept) {
+  FrameState& st = fw_.state;
+  repaintScreen(saved);
+  st.cursorRow = kept.row;
+  st.cursorCol = kept.col;
+  // An empty text moves both cursors back to where the input was.
+  fw_.output.putText("", 15, 0, 0, 0, kept.row, kept.col, 0, 0, 0, 0);
+  st.inputText = kept.text;
+  st.noPromptLineEnd = kept.noPromptLineEnd;
+}
+
+}  // namespace alms
