@@ -50,4 +50,14 @@ std::string mmDdYyToYymmdd(std::string_view mmDdYy) {
   return out;
 }
 
+bool isWholeShortDate(std::string_view mmDdYy) {
+  if (mmDdYy.size() != 8) return false;
+  for (std::size_t i = 0; i < mmDdYy.size(); ++i) {
+    const char c = mmDdYy[i];
+    const bool ok = (i == 2 || i == 5) ? (c == '-' || c == '/') : (c >= '0' && c <= '9');
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace alms

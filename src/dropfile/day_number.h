@@ -20,5 +20,8 @@ std::string yymmddToMmDdYy(std::string_view yymmdd);
 // "03-15-93" -> "930315": the last two characters, the first two, then the
 // fourth and fifth; "03/15/93" reshapes the same way.
 std::string mmDdYyToYymmdd(std::string_view mmDdYy);
+// Eight characters: two digits, a "-" (or "/"), two digits, the same, two
+// digits. Only such a date reshapes back into the six bytes it came from.
+bool isWholeShortDate(std::string_view mmDdYy);
 
 }  // namespace alms

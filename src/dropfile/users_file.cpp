@@ -45,7 +45,9 @@ std::string updated(const CallerSession& s, int location) {
   putNumber(record, downloads, low16(s.downloads), location);
   putText(record, userComment, s.userComment);
   putText(record, expirationDate, s.expirationDate);
-  putText(record, lastDateOn, mmDdYyToYymmdd(s.lastDateOn));
+  // A blank or broken date read as "--" or the like; reshaping it would put
+  // dashes into the BBS's record, so the bytes read stay.
+  if (isWholeShortDate(s.lastDateOn)) putText(record, lastDateOn, mmDdYyToYymmdd(s.lastDateOn));
   return record;
 }
 

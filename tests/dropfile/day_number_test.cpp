@@ -49,5 +49,14 @@ TEST(DayNumber, MmDdYyToYymmdd) {
   for (const auto& [in, out] : cases) EXPECT_EQ(mmDdYyToYymmdd(in), out) << '"' << in << '"';
 }
 
+TEST(DayNumber, WholeShortDate) {
+  const std::pair<std::string, bool> cases[] = {
+      {"03-15-93", true}, {"03/15/93", true}, {"--", false},      {"03--93", false},
+      {"", false},        {"3-15-93", false}, {"03-15-9a", false}, {"03-15-933", false},
+      {"03.15.93", false},
+  };
+  for (const auto& [date, whole] : cases) EXPECT_EQ(isWholeShortDate(date), whole) << '"' << date << '"';
+}
+
 }  // namespace
 }  // namespace alms

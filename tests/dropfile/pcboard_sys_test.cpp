@@ -101,6 +101,8 @@ TEST_F(PcboardSys, BlankLastDateReadsAsDashes) {
   put("PCB/MAIN/USERS", otherUser(1) + testing::callerUsersRecord().text(87, "      ").data);
   readPcboardSys(session, ctx);
   EXPECT_EQ(session.lastDateOn, "--");
+  writePcboardSys(session, ctx);
+  EXPECT_EQ(callerRecordOnDisk().substr(87, 6), "      ");
 }
 
 TEST_F(PcboardSys, EmptyRateEndsTheRunSilently) {

@@ -40,9 +40,21 @@ TEST(UsersFile, LastDateOnGoesBackAsYymmdd) {
   CallerSession s;
   s.dropFileType = dropfile_type::pcboardSys;
   users_file::take(s, testing::callerUsersRecord().data);
-  for (auto [date, field] : {std::pair{"12-10-94", "941210"}, {"03/15/93", "930315"}, {"--", "----  "}}) {
+  for (auto [date, field] : {std::pair{"12-10-94", "941210"}, {"03/15/93", "930315"}}) {
     s.lastDateOn = date;
     EXPECT_EQ(users_file::updated(s).substr(87, 6), field) << date;
+  }
+}
+
+// A date that did not read as a whole mm-dd-yy cannot be reshaped back: the
+// BBS's six bytes go back as they were.
+TEST(UsersFile, LastDateThatIsNoWholeDateKeepsTheBytesRead) {
+  const char* const fields[] = {"      ", "9303  ", "  9303", "93 315", "ab0315", "930315"};
+  for (const char* field : fields) {
+    CallerSession s;
+    s.dropFileType = dropfile_type::pcboardSys;
+    users_file::take(s, testing::callerUsersRecord().text(87, field).data);
+    EXPECT_EQ(users_file::updated(s).substr(87, 6), field) << '"' << field << "\" read as \"" << s.lastDateOn << '"';
   }
 }
 
