@@ -283,22 +283,31 @@ void Input::detectAnsi() {
   serial.flushInput();
   fw_.output.sendToCaller(" ");
   fw_.output.sendToCaller("\x1b[6n");
-  // The answer is awaited for two seconds; its "[" ends the wait early.
+  // The answer is awaited for two seconds; its "[" settles the question and
+  // its final "R" ends the wait early. The rest of the report is discarded
+  // whole, so none of it reaches the caller's first answer.
   const int64_t deadline = fw_.clock.monotonicMs() + delaySecondsMs(2);
+  bool answered = false;
   for (;;) {
     // Checked before the bytes are taken: looking at the carrier may read
     // ahead into the line's buffer, where the wait below cannot see it.
     const bool lost = serial.carrierLost();
     while (serial.charAvailable()) {
-      if (serial.readChar() == '[') {
+      const uint8_t byte = serial.readChar();
+      if (!answered && byte == '[') {
+        answered = true;
         s.ansiMode = -1;
+      } else if (answered && byte == 'R') {
         serial.flushInput();
         return;
       }
     }
     takeCarrierEvent();
     const int64_t left = deadline - fw_.clock.monotonicMs();
-    if (left <= 0 || lost) return;
+    if (left <= 0 || lost) {
+      serial.flushInput();
+      return;
+    }
     fw_.waiter.wait(serial.pollFd(), -1, left);
   }
 }

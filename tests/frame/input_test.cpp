@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <utility>
 
 #include "platform/failure.h"
 #include "session_fixture.h"
@@ -367,6 +369,55 @@ TEST_F(InputTest, NulFromTheCallerDoesNotStallTheBytesBehindIt) {
   readLine();
   EXPECT_EQ(text(), "ab");
   EXPECT_EQ(waiter.waits, 0);
+}
+
+// Bytes reach this line at set times of the fake clock, the way a slow
+// line delivers them; the terminal answers ESC "[" at once and the rest of
+// its cursor report a few milliseconds later.
+class TimedLine : public test::ScriptedLine {
+ public:
+  explicit TimedLine(const FakeClock& clock) : clock_(clock) {}
+  void arriveAt(int64_t ms, std::string bytes) { due_.push_back({ms, std::move(bytes)}); }
+  bool byteAvailable() override {
+    arrive();
+    return ScriptedLine::byteAvailable();
+  }
+  int readByte() override {
+    arrive();
+    return ScriptedLine::readByte();
+  }
+  void flushInput() override {
+    arrive();
+    ScriptedLine::flushInput();
+  }
+  void send(std::string_view bytes) override {
+    ScriptedLine::send(bytes);
+    if (bytes != E + "[6n") return;
+    arriveAt(clock_.monotonicMs(), E + "[");
+    arriveAt(clock_.monotonicMs() + 30, "24;80R");
+  }
+
+ private:
+  void arrive() {
+    while (!due_.empty() && due_.front().first <= clock_.monotonicMs()) {
+      type(due_.front().second);
+      due_.pop_front();
+    }
+  }
+  const FakeClock& clock_;
+  std::deque<std::pair<int64_t, std::string>> due_;
+};
+
+TEST_F(InputTest, DetectAnsiDiscardsTheWholeAnswerEvenWhenItComesSlowly) {
+  session.ansiMode = 0;
+  auto owned = std::make_unique<TimedLine>(clock);
+  TimedLine& slow = *owned;
+  fw.serial.attach(std::move(owned));
+  fw.input.detectAnsi();
+  EXPECT_EQ(session.ansiMode, -1);
+  slow.arriveAt(clock.monotonicMs() + 100, "yes\r");
+  readLine();
+  EXPECT_EQ(text(), "yes");
 }
 
 TEST_F(InputTest, DetectAnsiWithoutAnswerKeepsTheDropFilesValue) {
