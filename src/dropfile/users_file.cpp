@@ -66,6 +66,10 @@ void readUsersFileRecord(CallerSession& s, const DropFileContext& ctx) {
   const std::string path = usersFileOnDisk(s, ctx);
   if (!fileExists(path)) throw Failure(error::fileNotFound, 0, s.usersFilePath);
   if (s.userRecord < 1) throw Failure(error::badRecordNumber, 0, s.usersFilePath);
+  // A record the file does not hold whole would come back as the caller's
+  // and be written into the BBS's file as a new, mostly empty user.
+  const long needed = static_cast<long>(users_file::recordSize) * s.userRecord;
+  if (fileSize(path) < needed) throw Failure(error::badRecordNumber, 0, s.usersFilePath);
   users_file::take(s, readRecord(path, users_file::recordSize, s.userRecord));
 }
 

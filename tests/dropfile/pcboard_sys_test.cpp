@@ -138,6 +138,8 @@ TEST_F(PcboardSys, UsersFileErrors) {
       {"record 0", testing::remotePcboardSys().i16(23, 0), false, error::badRecordNumber},
       {"negative record", testing::remotePcboardSys().i16(23, -3), false, error::badRecordNumber},
       {"missing users file", testing::remotePcboardSys(), true, error::fileNotFound},
+      // Three records on file: a fourth would be written back as a new, empty user.
+      {"record past the end", testing::remotePcboardSys().i16(23, 4), false, error::badRecordNumber},
   };
   for (const auto& c : cases) {
     layOutType1(c.record);
@@ -149,6 +151,19 @@ TEST_F(PcboardSys, UsersFileErrors) {
       EXPECT_EQ(e.errorNumber(), c.error) << c.name;
     }
   }
+}
+
+TEST_F(PcboardSys, CallersRecordCutShortIsABadRecordNumber) {
+  layOutType1();
+  const std::string cut = otherUser(1) + testing::callerUsersRecord().data.substr(0, 200);
+  put("PCB/MAIN/USERS", cut);
+  try {
+    readPcboardSys(session, ctx);
+    ADD_FAILURE();
+  } catch (const Failure& e) {
+    EXPECT_EQ(e.errorNumber(), error::badRecordNumber);
+  }
+  EXPECT_EQ(get("PCB/MAIN/USERS"), cut);
 }
 
 // The unchanged session writes back the bytes it read, except that the kept
