@@ -1,6 +1,7 @@
 #include "platform/terminal_view.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,7 +63,7 @@ class TerminalView : public SysopTerminal {
 
   void show(const TextScreen& screen) override;
   std::optional<uint16_t> readKey() override;
-  int keyboardFd() const override { return fileno(in_); }
+  int keyboardFd() const override { return keyboardGone_ ? -1 : fileno(in_); }
   void suspend() override;
   void resume() override;
 
@@ -82,6 +83,8 @@ class TerminalView : public SysopTerminal {
   bool cursorVisible_ = true;
   KeyDecoder decoder_;
   std::deque<uint16_t> keys_;
+  // The terminal hung up: its descriptor would wake every poll at once.
+  bool keyboardGone_ = false;
 };
 
 std::unique_ptr<TerminalView> TerminalView::open(int ttyFd) {
@@ -237,6 +240,11 @@ std::optional<uint16_t> TerminalView::readKey() {
     }
   }
   while (auto k = decoder_.next(now)) keys_.push_back(*k);
+  if (keys_.empty() && !keyboardGone_) {
+    pollfd p{fileno(in_), POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+      keyboardGone_ = true;
+  }
   if (keys_.empty()) return std::nullopt;
   const uint16_t code = keys_.front();
   keys_.pop_front();

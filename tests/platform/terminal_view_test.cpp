@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -88,6 +89,66 @@ TEST(TerminalView, DrawsCellsAndReadsKeysOnTheControllingTerminal) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(out.find("HELLO\u2554\u2550"), std::string::npos);
+}
+
+// The child keeps reading keys after its terminal hung up; a keyboard that
+// still reports its descriptor would wake every poll at once.
+int childAfterHangUp(int readyFd) {
+  ::signal(SIGHUP, SIG_IGN);  // a BBS that stays up keeps the door alive too
+  ::setenv("TERM", "xterm", 1);
+  auto view = openSysopTerminal(-1);
+  if (view->keyboardFd() < 0) return 13;
+  TextScreen screen;
+  screen.putCells(1, 1, "READY", 0x07);
+  view->show(screen);
+  char go = 0;
+  if (::read(readyFd, &go, 1) != 1) return 15;  // the parent closed its side
+  for (int pass = 0; pass < 50; ++pass) {
+    const int fd = view->keyboardFd();
+    if (fd < 0) return 0;
+    pollfd p{fd, POLLIN, 0};
+    ::poll(&p, 1, 200);
+    view->readKey();
+  }
+  return 20;
+}
+
+TEST(TerminalView, KeyboardOfAHungUpTerminalIsNoLongerPolled) {
+  int master = -1, slave = -1;
+  winsize size{25, 80, 0, 0};
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(master);
+    ::close(ready[1]);
+    ::setsid();
+    if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(9);
+    ::_exit(childAfterHangUp(ready[0]));
+  }
+  ::close(slave);
+  ::close(ready[0]);
+
+  std::string out;
+  const int64_t deadline = nowMs() + 10000;
+  while (nowMs() < deadline && out.find("READY") == std::string::npos) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 50) > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(master);  // the sysop's terminal goes away
+  ASSERT_EQ(::write(ready[1], "g", 1), 1);
+  ::close(ready[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
