@@ -155,12 +155,17 @@ void Display::waitForStopKey() {
       lastRefresh = now;
       fw_.console.refreshStatus();
     }
+    bool callerWaiting = false;
     if (s.localOnly == 0) {
       if (fw_.serial.carrierLost()) fw_.input.handleCarrierLoss();
-      if (stopsAnsiFile(fw_.serial.readChar())) return;
+      const uint8_t byte = fw_.serial.readChar();
+      if (stopsAnsiFile(byte)) return;
+      // Bytes the line already holds do not wake a wait: take them first.
+      callerWaiting = byte != 0;
     }
     if (fw_.local.readKey()) return;
-    fw_.waiter.wait(s.localOnly == 0 ? fw_.serial.pollFd() : -1, fw_.local.keyboardFd(), 1000);
+    if (!callerWaiting)
+      fw_.waiter.wait(s.localOnly == 0 ? fw_.serial.pollFd() : -1, fw_.local.keyboardFd(), 1000);
   }
 }
 

@@ -268,7 +268,15 @@ TEST_F(DisplayTest, AfterTwoWaitsForQXOrBlank) {
   line->input.assign({-1, -1, 'z', -1, 'X', 'k'});
   fw.display.sendAnsiFile("ART", 2);
   EXPECT_EQ(line->input.size(), 1u);  // the wait ended at the X
-  EXPECT_GE(waiter.waits, 3);
+  EXPECT_EQ(waiter.waits, 2);         // once for each look that found nothing
+}
+
+TEST_F(DisplayTest, AfterTwoReadsWaitingBytesWithoutPausing) {
+  write("ART", "art");
+  line->input.assign({'a', 'b', 'c', 'd', ' '});
+  fw.display.sendAnsiFile("ART", 2);
+  EXPECT_TRUE(line->input.empty());
+  EXPECT_EQ(waiter.waits, 0);  // the blank behind four other keys ends it at once
 }
 
 TEST_F(DisplayTest, AfterTwoEndsOnAnySysopKey) {
