@@ -7,31 +7,46 @@ and output). Reports, for both, in the same run:
   - start-up to the first byte, and hang-up to exit.
 Usage: bench/door_vs_echo.py [path/to/almsdoor] [--idle SECONDS] [--keys N]
 """
-import argparse, os, pty, select, shutil, signal, statistics, subprocess, sys, tempfile, time
+import argparse, os, pty, select, shutil, signal, statistics, subprocess, sys, tempfile, time, tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
 TICK = os.sysconf("SC_CLK_TCK")
 
 
+def proc_tasks(pid):
+    return [os.path.join(f"/proc/{pid}/task", t) for t in os.listdir(f"/proc/{pid}/task")]
+
+
 def proc_cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK  # utime + stime
+    # schedstat counts time on the CPU in nanoseconds; utime + stime counts
+    # clock ticks (10 ms), too coarse to tell 0.05 % of a core over 10 s.
+    try:
+        return sum(int(open(os.path.join(t, "schedstat")).read().split()[0]) for t in proc_tasks(pid)) / 1e9
+    except (OSError, ValueError, IndexError):
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / TICK  # utime + stime
 
 
-def proc_switches(pid):
+def proc_wakeups(pid):
+    # A wake-up ends a voluntary sleep; preemptions of a running task
+    # (nonvoluntary switches) come from the machine's load, not the program.
     n = 0
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                n += int(line.split()[1])
+    for t in proc_tasks(pid):
+        with open(os.path.join(t, "status")) as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches"):
+                    n += int(line.split()[1])
     return n
 
 
 class Child:
     def __init__(self, argv, cwd):
         self.master, slave = pty.openpty()
+        # Raw from the start, as a BBS hands over its line: the pty itself
+        # echoes nothing, so every byte read back comes from the program.
+        tty.setraw(slave)
         t0 = time.perf_counter()
         env = {"PATH": "/usr/bin:/bin", "HOME": "/tmp", "TERM": "xterm"}
         # A new session without a controlling terminal: no sysop console.
@@ -39,7 +54,18 @@ class Child:
                                      env=env, start_new_session=True)
         os.close(slave)
         self.buf = b""
+        self.seen = b""   # every byte read, to find requests split over reads
+        self.answered = 0
         self.started = t0
+
+    def take(self, data):
+        self.buf += data
+        self.seen += data
+        # Answer each cursor-position request as an ANSI terminal does,
+        # wherever the read boundaries fell (the door's ANSI test waits for it).
+        while self.answered < self.seen.count(b"\x1b[6n"):
+            os.write(self.master, b"\x1b[1;1R")
+            self.answered += 1
 
     def read_until(self, needle, limit=15.0):
         end = time.perf_counter() + limit
@@ -52,24 +78,22 @@ class Child:
                 data = os.read(self.master, 65536)
                 if not data:
                     raise EOFError
-                self.buf += data
-                # Answer a cursor-position request as an ANSI terminal does.
-                if b"\x1b[6n" in data:
-                    os.write(self.master, b"\x1b[1;1R")
+                self.take(data)
         i = self.buf.index(needle) + len(needle)
         self.buf = self.buf[i:]
 
     def first_byte_seconds(self):
-        select.select([self.master], [], [], 15)
+        if not select.select([self.master], [], [], 15)[0]:
+            raise TimeoutError("no first byte in 15 s")
         t = time.perf_counter() - self.started
-        self.buf += os.read(self.master, 65536)
+        self.take(os.read(self.master, 65536))
         return t
 
     def idle(self, seconds):
         pid = self.proc.pid
-        c0, s0, t0 = proc_cpu_seconds(pid), proc_switches(pid), time.perf_counter()
+        c0, s0, t0 = proc_cpu_seconds(pid), proc_wakeups(pid), time.perf_counter()
         time.sleep(seconds)
-        c1, s1, t1 = proc_cpu_seconds(pid), proc_switches(pid), time.perf_counter()
+        c1, s1, t1 = proc_cpu_seconds(pid), proc_wakeups(pid), time.perf_counter()
         return 100.0 * (c1 - c0) / (t1 - t0), (s1 - s0) / (t1 - t0)
 
     def latency(self, keys, key_pairs):
@@ -138,7 +162,9 @@ def main():
     a = ap.parse_args()
     echo = os.path.join(tempfile.gettempdir(), "alms_raw_echo")
     subprocess.check_call(["cc", "-O2", "-o", echo, os.path.join(HERE, "raw_echo.c")])
-    d = run_door(a.door, a.idle, a.keys)
+    # The door runs in its own scratch directory, so a relative path must be
+    # made absolute first.
+    d = run_door(os.path.abspath(a.door), a.idle, a.keys)
     e = run_echo(echo, a.idle, a.keys)
     rows = [("start-up to first byte (ms)", d[0] * 1000, e[0] * 1000),
             (f"idle CPU over {a.idle:.0f} s (% of a core)", d[1], e[1]),
