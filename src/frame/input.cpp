@@ -246,7 +246,7 @@ void Input::watchSession(int32_t& lastKeyTime) {
 
 void Input::reopenPort() {
   fw_.serial.armCarrierEvent(false);
-  fw_.serial.closePort();
+  fw_.serial.releaseForReopen();
   delaySeconds(fw_.clock, 2);
   if (!openCallerPort(fw_)) endForMissingFossil(fw_);
   if (fw_.serial.carrierLost()) handleCarrierLoss();

@@ -7,14 +7,23 @@ SerialService::SerialService(Opener opener) : opener_(std::move(opener)) {}
 void SerialService::openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud,
                              int handshake, int useFossil) {
   const LineSettings settings{dataBits, parity, baud, handshake};
-  line_ = opener_(port, useFossil != 0, settings);
+  line_ = held_ ? std::move(held_) : opener_(port, useFossil != 0, settings);
   pending_ = false;
   // With a FOSSIL the word reports whether a driver answered; otherwise it
   // only carried the IRQ in.
   if (useFossil != 0) irqOrStatus = line_ ? kFossilPresent : 0;
 }
 
+void SerialService::releaseForReopen() {
+  held_ = std::move(line_);
+  pending_ = false;
+}
+
 void SerialService::closePort() {
+  if (held_) {
+    held_->close();
+    held_.reset();
+  }
   if (!line_) return;
   line_->close();
   line_.reset();

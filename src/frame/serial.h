@@ -27,6 +27,12 @@ class SerialService {
   void openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud,
                 int handshake, int useFossil);
   void closePort();
+  // The idle re-open: the port is released like closePort, but the Linux
+  // line stays open for the next openPort. Closing a serial device drops DTR
+  // on its last close (the modem would hang up on an idle caller) and a
+  // telnet line would negotiate again; the kernel keeps what the caller
+  // types meanwhile.
+  void releaseForReopen();
   bool isOpen() const { return line_ != nullptr; }
   void flushInput();
   bool charAvailable();
@@ -52,6 +58,7 @@ class SerialService {
   void noteCarrier();
   Opener opener_;
   std::unique_ptr<CallerLine> line_;
+  std::unique_ptr<CallerLine> held_;  // released for a re-open
   bool armed_ = false;
   bool pending_ = false;
 };

@@ -291,22 +291,30 @@ TEST_F(InputTest, IdleCallerGetsThePortReopenedInBothWindows) {
   fw.serial.armCarrierEvent(true);
   readLine(0, 0, 120);
   EXPECT_EQ(text(), "-1");
-  // Each re-open waits 2 s, so a 6-second window sees two or three.
-  EXPECT_GE(opens.size(), 4u);
-  EXPECT_LE(opens.size(), 6u);
-  for (const auto& o : opens) EXPECT_EQ(o.port, 1);
+  // The re-open takes the same line back: closing the Linux device would
+  // drop DTR and hang up the caller's modem.
+  EXPECT_TRUE(opens.empty());
+  EXPECT_FALSE(caller.closed);
   EXPECT_TRUE(fw.serial.carrierEventArmed());
   EXPECT_TRUE(fw.serial.isOpen());
   EXPECT_LE(waiter.waits, 125);
 }
 
-TEST_F(InputTest, ReopenFindsNoFossilDriver) {
+TEST_F(InputTest, ReopenKeepsTheFossilDriverPresent) {
   session.useFossil = 1;
-  driverPresent = false;
+  driverPresent = false;  // a fresh open would find none
   int32_t lastKey = now() - 50;
-  EXPECT_TRUE(ends([&] { fw.input.watchSession(lastKey); }));
-  EXPECT_EQ(session.fossilStatus, 0);
-  EXPECT_NE(row(10).find("Fossil driver not initialized!"), std::string::npos);
+  fw.input.watchSession(lastKey);
+  EXPECT_EQ(session.fossilStatus, 0x1954);
+  EXPECT_TRUE(opens.empty());
+  EXPECT_TRUE(fw.serial.isOpen());
+}
+
+TEST_F(InputTest, PortClosedAfterAReopenClosesTheLine) {
+  int32_t lastKey = now() - 53;
+  fw.input.watchSession(lastKey);
+  fw.serial.closePort();
+  EXPECT_TRUE(caller.closed);
 }
 
 TEST_F(InputTest, ReopenFindsTheCarrierGone) {
