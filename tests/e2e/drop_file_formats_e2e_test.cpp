@@ -99,7 +99,8 @@ std::string joinCrlf(const std::vector<std::string>& lines) {
 
 // The drop-file readers' unit fixtures: one remote caller per format.
 std::string textFixture(const std::string& name) {
-  const fs::path dir = fs::path(__FILE__).parent_path().parent_path() / "dropfile" / "fixtures" / "text";
+  const fs::path dir =
+      fs::path(__FILE__).parent_path().parent_path() / "dropfile" / "fixtures" / "text";
   const std::string bytes = readFile((dir / name).string());
   if (bytes.empty()) throw std::runtime_error("missing fixture " + name);
   return bytes;
@@ -204,7 +205,9 @@ Record usersSys() {
 
 std::string pcboardDat() {
   std::string out;
-  for (int n = 1; n <= 119; ++n) out += (n == 29 ? "C:\\PCB\\MAIN\\USERS" : "setting " + std::to_string(n)) + "\r\n";
+  for (int n = 1; n <= 119; ++n) {
+    out += (n == 29 ? "C:\\PCB\\MAIN\\USERS" : "setting " + std::to_string(n)) + "\r\n";
+  }
   return out;
 }
 
@@ -219,10 +222,15 @@ struct DiskFile {
   std::string bytes;
 };
 
+struct BesideFile {
+  const char* path;
+  const char* fixture;
+};
+
 struct FormatRow {
   const char* name;
   const char* configLine1;             // the drop file as the BBS names it
-  std::vector<std::string> gtLines;    // configuration lines 5g and 6g (GTUSER.BBS)
+  std::vector<std::string> gtLines = {};  // configuration lines 5g and 6g (GTUSER.BBS)
   CallerWiring wiring;
   std::string statusStart;             // console row 24 from column 1
   WriteBack writeBack;
@@ -238,7 +246,7 @@ struct FormatRow {
   const char* minutesLeftPrefix = "";
   int minutesUsedLine = 0;
   int logonMinute = 0;                 // for minutesUsedLine
-  std::vector<DiskFile> beside = {};  // other files read with it: path, fixture name
+  std::vector<BesideFile> beside = {};  // other files read with it, not written
   int minutesHandedOver = 45;         // shown as minutes left on console row 25
 };
 
@@ -260,7 +268,7 @@ std::string configuration(const FormatRow& row) {
 
 std::vector<DiskFile> dropFiles(const FormatRow& row) {
   std::vector<DiskFile> files;
-  for (const auto& f : row.beside) files.push_back({f.path, textFixture(f.bytes)});
+  for (const auto& f : row.beside) files.push_back({f.path, textFixture(f.fixture)});
   if (*row.fixture) {
     std::vector<LineEdit> edits = row.inputEdits;
     for (auto& e : edits) e.text = nowFilled(e.text);
@@ -339,7 +347,8 @@ void DropFileFormat::checkTextWriteBack(const FormatRow& row) const {
     const std::string got = lines.at(static_cast<size_t>(row.minutesLeftLine - 1));
     std::set<std::string> allowed;
     for (int m : window_.minutesLeft(45)) allowed.insert(row.minutesLeftPrefix + std::to_string(m));
-    EXPECT_TRUE(allowed.count(got)) << "minutes left line: \"" << got << "\", allowed " << listOf(allowed);
+    EXPECT_TRUE(allowed.count(got))
+        << "minutes left line: \"" << got << "\", allowed " << listOf(allowed);
     expected.at(static_cast<size_t>(row.minutesLeftLine - 1)) = got;
   }
   if (row.minutesUsedLine) {
@@ -391,7 +400,8 @@ void DropFileFormat::checkUsersSys() const {
   const std::string timeOut = written.substr(134, 6);
   std::set<std::string> allowed;
   for (const auto& t : window_.clockTexts()) allowed.insert(t + " ");
-  EXPECT_TRUE(allowed.count(timeOut)) << "time out \"" << timeOut << "\", allowed " << listOf(allowed);
+  EXPECT_TRUE(allowed.count(timeOut))
+      << "time out \"" << timeOut << "\", allowed " << listOf(allowed);
   Record expected = usersSys();
   // 12-31-99 is day 99 * 36525 / 100 + 334 + 31; the two values at 250 and
   // 254 are their low 16 bits sign-extended.
@@ -412,9 +422,11 @@ TEST_P(DropFileFormat, CallerOnStatusLineAndFileWrittenBackAfterHangUp) {
     DoorProcess door({dir_, args, doorEnvironment(dir_), row.wiring});
     ASSERT_TRUE(door.waitForCallerText("Almsgate"))
         << "caller:\n" << door.caller().screenText() << "console:\n" << door.console().screenText();
-    ASSERT_TRUE(door.waitFor([&] { return door.console().row(24).rfind(row.statusStart, 0) == 0; }, 5s))
+    const auto statusShown = [&] { return door.console().row(24).rfind(row.statusStart, 0) == 0; };
+    ASSERT_TRUE(door.waitFor(statusShown, 5s))
         << "status line: \"" << door.console().row(24) << "\"\n" << door.console().screenText();
-    EXPECT_NE(door.console().row(24).find("Almsgate v2.0"), std::string::npos) << door.console().row(24);
+    EXPECT_NE(door.console().row(24).find("Almsgate v2.0"), std::string::npos)
+        << door.console().row(24);
     secondStatusRow = door.console().row(25);
     door.caller().hangUp();
     ASSERT_EQ(door.waitExit(10s), 0) << door.console().screenText();
@@ -440,7 +452,8 @@ TEST_P(DropFileFormat, CallerOnStatusLineAndFileWrittenBackAfterHangUp) {
       checkPcboardSys("PCB/PCBOARD.SYS", false);
       // The users-file record takes the caller's figures from USERS.SYS.
       Record record = callerUsersRecord();
-      record.text(25, "AKRON, OH               ").text(61, "330-555-0110 ").text(74, "330-555-0111 ")
+      record.text(25, "AKRON, OH               ")
+          .text(61, "330-555-0110 ").text(74, "330-555-0111 ")
           .text(98, "Y").text(99, "G").u8(107, 30).i16(108, 99).u8(110, 24).i16(111, 3).i16(113, 4)
           .text(123, "Pays on time                  ");
       checkUsersFileRecord(record.bytes);
@@ -451,37 +464,39 @@ TEST_P(DropFileFormat, CallerOnStatusLineAndFileWrittenBackAfterHangUp) {
 }
 
 const std::vector<FormatRow> kFormats = {
-    {.name = "PcboardSys", .configLine1 = "C:\\PCB\\PCBOARD.SYS", .gtLines = {},
+    {.name = "PcboardSys", .configLine1 = "C:\\PCB\\PCBOARD.SYS",
      .wiring = CallerWiring::comPort, .statusStart = "1 (14400E) JOHN Q PUBLIC",
      .writeBack = WriteBack::pcboardSys},
-    {.name = "UsersSys", .configLine1 = "C:\\PCB\\USERS.SYS", .gtLines = {},
+    {.name = "UsersSys", .configLine1 = "C:\\PCB\\USERS.SYS",
      .wiring = CallerWiring::stdio, .statusStart = "1 (14400E) MARY SMITH",
      .writeBack = WriteBack::usersSys},
-    {.name = "DoorSys", .configLine1 = "DOOR.SYS", .gtLines = {},
+    {.name = "DoorSys", .configLine1 = "DOOR.SYS",
      .wiring = CallerWiring::stdio, .statusStart = "3 (14400E) Walter Brennan",
      .writeBack = WriteBack::text, .fixture = "door_sys_remote.in", .diskName = "door.sys",
      .writtenEdits = {{17, "03-15-93"}, {24, "17"}}, .lineCount = 52, .minutesLeftLine = 19},
-    {.name = "CallInfoBbs", .configLine1 = "CALLINFO.BBS", .gtLines = {},
+    {.name = "CallInfoBbs", .configLine1 = "CALLINFO.BBS",
      .wiring = CallerWiring::stdio, .statusStart = "3 (9600E) WALTER BRENNAN",
      .writeBack = WriteBack::text, .fixture = "callinfo_remote.in", .diskName = "CallInfo.Bbs",
      .lineCount = 36, .minutesLeftLine = 5, .minutesUsedLine = 9, .logonMinute = 14 * 60 + 5},
-    {.name = "ChainTxt", .configLine1 = "CHAIN.TXT", .gtLines = {},
+    {.name = "ChainTxt", .configLine1 = "CHAIN.TXT",
      .wiring = CallerWiring::stdio, .statusStart = "1 (14400) Walter Brennan",
      .writeBack = WriteBack::untouched, .fixture = "chain_txt_remote.in", .diskName = "chain.txt",
      .minutesHandedOver = 3599 / 60},
-    {.name = "DorInfoDef", .configLine1 = "dorinfo1.def", .gtLines = {},
+    {.name = "DorInfoDef", .configLine1 = "dorinfo1.def",
      .wiring = CallerWiring::stdio, .statusStart = "1 (2400) WALTER BRENNAN",
      .writeBack = WriteBack::text, .fixture = "dorinfo_remote.in", .diskName = "DORINFO1.DEF",
      .writtenEdits = {{1, "THE ALMS BOARD"}, {11, " 10"}}, .lineCount = 13, .minutesLeftLine = 12,
      .minutesLeftPrefix = " "},
-    {.name = "SfDoorsDat", .configLine1 = "SFDOORS.DAT", .gtLines = {},
+    {.name = "SfDoorsDat", .configLine1 = "SFDOORS.DAT",
      .wiring = CallerWiring::stdio, .statusStart = "3 (2400E) WALTER BRENNAN",
      .writeBack = WriteBack::text, .fixture = "sfdoors_remote.in", .diskName = "SFDoors.Dat",
-     .inputEdits = {{2, "WALTER BRENNAN  "}}, .writtenEdits = {{2, "WALTER BRENNAN"}}, .lineCount = 33, .minutesLeftLine = 7},
-    {.name = "UserInfoDat", .configLine1 = "USERINFO.DAT", .gtLines = {},
+     .inputEdits = {{2, "WALTER BRENNAN  "}}, .writtenEdits = {{2, "WALTER BRENNAN"}},
+     .lineCount = 33, .minutesLeftLine = 7},
+    {.name = "UserInfoDat", .configLine1 = "USERINFO.DAT",
      .wiring = CallerWiring::stdio, .statusStart = "3 (2400E) WALTER BRENNAN",
      .writeBack = WriteBack::text, .fixture = "userinfo_remote.in", .diskName = "USERINFO.DAT",
-     .inputEdits = {{1, " WALTER BRENNAN"}}, .writtenEdits = {{1, "WALTER BRENNAN"}}, .lineCount = 19, .minutesLeftLine = 8,
+     .inputEdits = {{1, " WALTER BRENNAN"}}, .writtenEdits = {{1, "WALTER BRENNAN"}},
+     .lineCount = 19, .minutesLeftLine = 8,
      .beside = {{"Door.Sys", "userinfo_remote.door_sys"}}},
     // The logon is now, so the caller still has the smaller of the two limits.
     {.name = "GtUserBbs", .configLine1 = "GTUSER.BBS", .gtLines = {"1", "7"},
@@ -489,11 +504,12 @@ const std::vector<FormatRow> kFormats = {
      .writeBack = WriteBack::untouched, .fixture = "gtuser_remote.in", .diskName = "gtuser.bbs",
      .inputEdits = {{1, "A Walter Brennan DAYTON 14400,14400 ANSI 03/14/93 60 45 {now}"}}},
     // On COM1 (the serial wiring) at 14400 instead of the fixture's "0 ".
-    {.name = "TriBbsSys", .configLine1 = "TRIBBS.SYS", .gtLines = {},
+    {.name = "TriBbsSys", .configLine1 = "TRIBBS.SYS",
      .wiring = CallerWiring::comPort, .statusStart = "3 (14400E) Walter Brennan",
      .writeBack = WriteBack::text, .fixture = "tribbs_remote.in", .diskName = "TriBBS.sys",
      .inputEdits = {{12, "1"}, {13, "14400"}},
-     .writtenEdits = {{5, "Y"}, {6, "Y"}, {18, "Bob Sysop"}}, .lineCount = 18, .minutesLeftLine = 7},
+     .writtenEdits = {{5, "Y"}, {6, "Y"}, {18, "Bob Sysop"}},
+     .lineCount = 18, .minutesLeftLine = 7},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, DropFileFormat, ::testing::ValuesIn(kFormats), testName);
@@ -513,10 +529,13 @@ TEST(DropFileLocalRate, PcboardSysLocalRateStartsALocalSession) {
   writeFile(dir + "/PCB/MAIN/USERS", usersFile());
 
   DoorProcess door({dir, {"ALMSG.CFG"}, doorEnvironment(dir), CallerWiring::none});
-  ASSERT_TRUE(door.waitForConsoleText("Almsgate")) << door.console().screenText();
-  ASSERT_TRUE(door.waitFor([&] { return door.console().row(24).rfind("1 (LOCAL) JOHN Q PUBLIC", 0) == 0; }, 5s))
-      << "status line: \"" << door.console().row(24) << "\"";
+  // The title page is drawn after the line is set up: a local session opens
+  // no port (ALMS_COM1 is unset, and COM1 would be /dev/ttyS0).
+  ASSERT_TRUE(door.waitForConsoleText("Press (ENTER) to Continue")) << door.console().screenText();
+  EXPECT_EQ(door.console().row(24).rfind("1 (LOCAL) JOHN Q PUBLIC", 0), 0u)
+      << door.console().row(24);
   EXPECT_FALSE(door.exited());
+  EXPECT_FALSE(fs::exists(dir + "/LINTEL.ERR"));
 }
 
 }  // namespace
