@@ -298,6 +298,15 @@ std::map<std::string, std::string> doorEnvironment(const std::string& dir) {
   return env;
 }
 
+// Every file under a directory, relative to it.
+std::set<std::string> filesUnder(const std::string& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (e.is_regular_file()) out.insert(fs::relative(e.path(), dir).string());
+  }
+  return out;
+}
+
 std::string testName(const ::testing::TestParamInfo<FormatRow>& info) { return info.param.name; }
 
 class DropFileFormat : public ::testing::TestWithParam<FormatRow> {
@@ -417,6 +426,7 @@ TEST_P(DropFileFormat, CallerOnStatusLineAndFileWrittenBackAfterHangUp) {
   std::vector<std::string> args = {"ALMSG.CFG"};
   if (row.wiring == CallerWiring::stdio) args.push_back("FD");
 
+  const std::set<std::string> before = filesUnder(dir_);
   std::string secondStatusRow;
   {
     DoorProcess door({dir_, args, doorEnvironment(dir_), row.wiring});
@@ -433,6 +443,11 @@ TEST_P(DropFileFormat, CallerOnStatusLineAndFileWrittenBackAfterHangUp) {
   }
   window_.last = minuteOfDayNow();
   EXPECT_FALSE(fs::exists(dir_ + "/LINTEL.ERR")) << readFile(dir_ + "/LINTEL.ERR");
+  // Drop files are written back where they were found, whatever the case of
+  // their names: the only new file is the (empty) donor file.
+  std::set<std::string> expectedFiles = before;
+  expectedFiles.insert("donor.dat");
+  EXPECT_EQ(filesUnder(dir_), expectedFiles);
   // Minutes left stand right-aligned in columns 71 to 73 of row 25.
   const int shownLeft = std::atoi(secondStatusRow.substr(70, 3).c_str());
   EXPECT_TRUE(window_.minutesLeft(row.minutesHandedOver).count(shownLeft)) << secondStatusRow;
