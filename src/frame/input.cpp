@@ -1,5 +1,6 @@
 #include "frame/input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -179,7 +180,7 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     // from the caller reads as nothing, so bytes the line holds are asked for.
     const bool callerWaiting = s.localOnly == 0 && fw_.serial.charAvailable();
     if (callerByte == 0 && !localKey && !callerWaiting)
-      fw_.waiter.wait(fw_.serial.pollFd(), fw_.local.keyboardFd(), msToNextSecond());
+      fw_.waiter.wait(fw_.serial.pollFd(), fw_.local.keyboardFd(), msToNextDeadline(start, timeLimit));
   }
 }
 
@@ -196,6 +197,30 @@ void Input::statusTick(int32_t now, int32_t previousPass) {
 // Every deadline of a pass (the 30-second mark, the keyboard time-out, the
 // input's time limit) falls on a whole second of the clock, so the next
 // whole second is always the nearest one.
+int64_t Input::msToNextDeadline(int32_t start, int32_t timeLimit) {
+  const CallerSession& s = fw_.session;
+  const int32_t now = secondsOfDay();
+  const int32_t idle = secondsBetween(fw_.state.lastKeyTime, now);
+  const int32_t keyboardTimeout = s.keyboardTimeout < 60 ? kDefaultTimeout : s.keyboardTimeout;
+  int32_t seconds = 30 - now % 30;
+  const auto atIdle = [&](int32_t idleMark) {
+    if (idle < idleMark) seconds = std::min(seconds, idleMark - idle);
+  };
+  atIdle(keyboardTimeout + 1);
+  if (s.localOnly == 0) {
+    if (inReopenWindow(idle)) seconds = 1;
+    atIdle(50);
+    atIdle(110);
+  }
+  if (timeLimit != 0) {
+    const int64_t limit = std::llabs(static_cast<long long>(timeLimit));
+    const int64_t elapsed = secondsBetween(start, now);
+    if (elapsed <= limit) seconds = static_cast<int32_t>(std::min<int64_t>(seconds, limit + 1 - elapsed));
+  }
+  if (seconds < 1) seconds = 1;
+  return msToNextSecond() + 1000 * static_cast<int64_t>(seconds - 1);
+}
+
 int64_t Input::msToNextSecond() {
   const int32_t second = secondsOfDay();
   const int64_t nowMs = fw_.clock.monotonicMs();

@@ -34,6 +34,9 @@ class Input {
   void statusTick(int32_t now, int32_t previousPass);
   // Time until the clock's next whole second, the nearest deadline of a pass.
   int64_t msToNextSecond();
+  // Time to the next second at which a pass has work: a 30-second mark,
+  // the keyboard time-out, the idle re-open, the input's time limit.
+  int64_t msToNextDeadline(int32_t start, int32_t timeLimit);
   void reopenPort();
   void enterPrompt(std::string_view ansiText, std::string_view plainText);
 

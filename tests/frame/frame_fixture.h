@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/framework.h"
 #include "platform/clock.h"
@@ -41,16 +42,21 @@ class ScriptedLine : public CallerLine {
   }
 };
 
-// Waiting advances the fake clock by the whole timeout (at most one second
-// per look, so the per-second duties of the input loop still run).
+// Waiting advances the fake clock by the timeout: at most one second per
+// look (so the per-second duties of the input loop still run), or the whole
+// timeout when a test asks for it. Every timeout asked for is recorded.
 class FakeWait : public EventWait {
  public:
   explicit FakeWait(FakeClock& clock) : clock_(clock) {}
   void wait(int, int, int64_t timeoutMs) override {
     ++waits;
-    clock_.advanceMs(timeoutMs > 1000 ? 1000 : (timeoutMs < 1 ? 1 : timeoutMs));
+    timeouts.push_back(timeoutMs);
+    const int64_t step = wholeTimeouts ? timeoutMs : (timeoutMs > 1000 ? 1000 : timeoutMs);
+    clock_.advanceMs(step < 1 ? 1 : step);
   }
   int waits = 0;
+  bool wholeTimeouts = false;
+  std::vector<int64_t> timeouts;
 
  private:
   FakeClock& clock_;
