@@ -26,6 +26,26 @@ std::string joinArguments(int argc, char** argv) {
   return line;
 }
 
+// Every place the caller's line may be: the sysop's terminal must not be
+// one of them (a BBS may run the door on the caller's pty or serial line).
+alms::CallerEndpoints callerEndpoints(const std::string& commandLine, const alms::Environment& env) {
+  alms::CallerEndpoints caller;
+  if (alms::upperAscii(commandLine).find("FD") != std::string::npos) caller.fds = {0, 1};
+  for (int port = 1; port <= 4; ++port) {
+    try {
+      const alms::LineAddress address = alms::comLineAddress(port, env);
+      if (address.kind == alms::LineAddress::Kind::device) {
+        caller.devicePaths.push_back(address.path);
+      } else {
+        caller.fds.push_back(address.fd);
+      }
+    } catch (const alms::Failure&) {
+      // A malformed setting is reported when the door opens that port.
+    }
+  }
+  return caller;
+}
+
 // The trap: every failure that reaches main is reported, and every way out
 // ends with exit code 0.
 void reportFailure(alms::DoorFramework& fw, int errorNumber, int location) {
@@ -45,9 +65,7 @@ int main(int argc, char** argv) {
   PollWait waiter;
   CallerSession session;
   const std::string commandLine = joinArguments(argc, argv);
-  // With "FD" the caller is on standard input: that terminal is not the sysop's.
-  const bool callerOnStdio = upperAscii(commandLine).find("FD") != std::string::npos;
-  LocalConsole local(openSysopTerminal(callerOnStdio ? 0 : -1));
+  LocalConsole local(openSysopTerminal(callerEndpoints(commandLine, env)));
   DoorFramework fw(session, clock, waiter, env, local, makeDoorLineOpener(env));
   fw.commandLine.raw = commandLine;
   try {

@@ -1,6 +1,8 @@
 #include "platform/terminal_view.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <optional>
 #include <string_view>
 
 #define NCURSES_WIDECHAR 1
@@ -270,11 +273,61 @@ void TerminalView::resume() {
 
 }  // namespace
 
+namespace {
+
+// The controlling terminal's device number, from /proc/self/stat: a stat of
+// /dev/tty shows /dev/tty itself, not the terminal behind it.
+std::optional<dev_t> controllingTerminalDevice() {
+  FILE* f = std::fopen("/proc/self/stat", "r");
+  if (!f) return std::nullopt;
+  char buf[1024];
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  const char* p = std::strrchr(buf, ')');  // the command name may hold blanks
+  int ttyNr = 0;
+  char state = 0;
+  int ppid = 0, pgrp = 0, session = 0;
+  if (!p || std::sscanf(p + 1, " %c %d %d %d %d", &state, &ppid, &pgrp, &session, &ttyNr) != 5 ||
+      ttyNr == 0) {
+    return std::nullopt;
+  }
+  const unsigned major = (static_cast<unsigned>(ttyNr) >> 8) & 0xfff;
+  const unsigned minor = (static_cast<unsigned>(ttyNr) & 0xff) | ((static_cast<unsigned>(ttyNr) >> 12) & 0xfff00);
+  return makedev(major, minor);
+}
+
+bool isTerminalDevice(const struct stat& st) {
+  const std::optional<dev_t> ctty = controllingTerminalDevice();
+  return ctty && S_ISCHR(st.st_mode) && st.st_rdev == *ctty;
+}
+
+}  // namespace
+
+bool isControllingTerminalFd(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+  return isTerminalDevice(st);
+}
+
+bool isControllingTerminalPath(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  return isTerminalDevice(st);
+}
+
 std::unique_ptr<SysopTerminal> openSysopTerminal(int callerFd) {
-  // A stat of /dev/tty shows /dev/tty itself, not the terminal behind it;
-  // tcgetsid answers only for a descriptor of our controlling terminal.
-  if (callerFd >= 0 && ::isatty(callerFd) && ::tcgetsid(callerFd) != -1) {
-    return std::make_unique<HeadlessTerminal>();
+  CallerEndpoints caller;
+  if (callerFd >= 0) caller.fds.push_back(callerFd);
+  return openSysopTerminal(caller);
+}
+
+std::unique_ptr<SysopTerminal> openSysopTerminal(const CallerEndpoints& caller) {
+  for (int callerFd : caller.fds) {
+    if (isControllingTerminalFd(callerFd)) return std::make_unique<HeadlessTerminal>();
+  }
+  for (const std::string& path : caller.devicePaths) {
+    if (isControllingTerminalPath(path)) return std::make_unique<HeadlessTerminal>();
   }
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::make_unique<HeadlessTerminal>();
