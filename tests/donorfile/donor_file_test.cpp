@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "donorfile/donor_codec.h"
 #include "platform/failure.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {
@@ -17,20 +16,8 @@ namespace fs = std::filesystem;
 
 class DonorFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("alms_donor_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path() const { return (dir_ / "donor.dat").string(); }
-  std::string contents() const {
-    std::ifstream in(path(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string path() const { return dir_ / "donor.dat"; }
+  std::string contents() const { return test::readFile(path()); }
 
   static DonorRecord pledge(std::string firstName) {
     return {kRecordMark, "23:59:58", "12-31-1994", std::move(firstName), "CALLER",
@@ -38,7 +25,7 @@ class DonorFileTest : public ::testing::Test {
             "00/00", "0", "?", ""};
   }
 
-  fs::path dir_;
+  test::ScratchDir dir_;
 };
 
 TEST_F(DonorFileTest, CreatesTheFileForOwnerOnly) {
@@ -74,7 +61,7 @@ TEST_F(DonorFileTest, TwoRunsGiveTwoRecordsInOrder) {
 }
 
 TEST_F(DonorFileTest, AnExistingFileKeepsItsModeAndContent) {
-  { std::ofstream(path(), std::ios::binary) << "OLD\r\n"; }
+  test::writeFile(path(), "OLD\r\n");
   fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   DonorFile file;
   file.openForAppend(path());
@@ -87,7 +74,7 @@ TEST_F(DonorFileTest, AnExistingFileKeepsItsModeAndContent) {
 TEST_F(DonorFileTest, MissingDirectoryIsAFailureWithItsNumber) {
   DonorFile file;
   try {
-    file.openForAppend((dir_ / "no_such_dir" / "donor.dat").string());
+    file.openForAppend(dir_ / "no_such_dir/donor.dat");
     ADD_FAILURE() << "opened a file in a missing directory";
   } catch (const Failure& f) {
     EXPECT_EQ(f.errorNumber(), error::fileNotFound);  // ENOENT

@@ -2,54 +2,33 @@
 // are queued ahead, so each price list is stopped by a key of its own (a
 // key waiting on the local keyboard ends an ANSI display) before its ENTER.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "door/dialogue.h"
 #include "frame/frame_fixture.h"
 #include "platform/failure.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+using test::readFile;
+using test::writeFile;
 
 class DialogueFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("alms_dialogue_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     writeFile("ALMSG.CFG",
               "DOOR.SYS\r\nTest BBS\r\nDana\r\nReyes\r\n0\r\nY\r\nY\r\nY\r\nY\r\nY\r\n1\r\nLPT1\r\n");
     writeFile("ALMSG.LET", "Check body.\r\n");
     writeFile("CREDIT.LET", "Card body.\r\n");
     writeFile("PRICEG", "\x1b[1;33mPrices\x1b[0m\r\n");
-    f_.env.set("ALMS_LPT1", (dir_ / "printer.out").string());
+    f_.env.set("ALMS_LPT1", dir_ / "printer.out");
     f_.fw.commandLine.raw = "ALMSG.CFG LOCAL";
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
   void keys(std::string_view text) {
@@ -64,8 +43,8 @@ class DialogueFlow : public ::testing::Test {
     }
   }
 
-  fs::path dir_, old_;
   test::FrameFixture f_;
+  test::ScratchDir dir_{test::ScratchDir::Enter::yes};
 };
 
 TEST_F(DialogueFlow, CardPledgeIsRecordedAndTheLetterPrinted) {

@@ -2,31 +2,20 @@
 // and judged by what reaches the donor file and the printer: a key taken by
 // the wrong prompt shows up there as a shifted or missing field.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "door/dialogue.h"
 #include "frame/frame_fixture.h"
 #include "platform/failure.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using test::readFile;
+using test::writeFile;
 
 // Title, price list (stopped by a key), yes, the seven details, correct.
 constexpr const char* kToPayment = "\r \ry" "ann\rlee\r2 elm\rkeene\rnh\r03431\r555\r" "y";
@@ -50,21 +39,11 @@ struct PathCase {
 class DialoguePaths : public ::testing::TestWithParam<PathCase> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("alms_paths_" + std::to_string(getpid()) + "_" +
-                                        std::to_string(counter_++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     writeFile("ALMSG.LET", "Check body.\r\n");
     writeFile("CREDIT.LET", "Card body.\r\n");
     writeFile("PRICEG", "Prices\r\n");
-    f_.env.set("ALMS_LPT1", (dir_ / "printer.out").string());
+    f_.env.set("ALMS_LPT1", dir_ / "printer.out");
     f_.fw.commandLine.raw = "ALMSG.CFG LOCAL";
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   void run(const PathCase& c) {
     writeFile("ALMSG.CFG", std::string("DOOR.SYS\r\nTest BBS\r\nDana\r\nReyes\r\n0\r\n") + c.cardOptions +
@@ -76,9 +55,8 @@ class DialoguePaths : public ::testing::TestWithParam<PathCase> {
     }
   }
 
-  static inline int counter_ = 0;
-  fs::path dir_, old_;
   test::FrameFixture f_;
+  test::ScratchDir dir_{test::ScratchDir::Enter::yes};
 };
 
 TEST_P(DialoguePaths, RecordAndLetter) {

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/failure.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {
@@ -149,30 +148,13 @@ TEST(Letter, LongHeadLineContinuesOnTheNextPrinterLine) {
 
 class PrintLetterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("alms_letter_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    oldDir_ = fs::current_path();
-    fs::current_path(dir_);
-    env_.set("ALMS_LPT1", (dir_ / "printer.out").string());
-  }
-  void TearDown() override {
-    fs::current_path(oldDir_);
-    fs::remove_all(dir_);
-  }
-  static void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  std::string printed() const {
-    std::ifstream in(dir_ / "printer.out", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  void SetUp() override { env_.set("ALMS_LPT1", dir_ / "printer.out"); }
+  static void write(const std::string& name, const std::string& bytes) { test::writeFile(name, bytes); }
+  std::string printed() const { return dir_.read("printer.out"); }
 
-  fs::path dir_, oldDir_;
   Environment env_;
   FakeClock clock_{LocalTime{1994, 3, 15, 10, 0, 0}};
+  test::ScratchDir dir_{test::ScratchDir::Enter::yes};
 };
 
 TEST_F(PrintLetterTest, SendsTheCheckLetterToThePrinter) {

@@ -17,7 +17,7 @@
 #include "dropfile/drop_file_context.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "platform/scratch_dir.h"
+#include "support/scratch_files.h"
 
 namespace alms::text_test {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pty_terminal.h"
+#include "support/scratch_files.h"
 
 namespace alms::e2e {
 
@@ -60,7 +61,7 @@ class DoorProcess {
 
 // A fresh working directory with the demo BBS files copied into it.
 std::string makeWorkDir(const std::string& name, bool withDemoFiles = true);
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
+using test::readFile;
+using test::writeFile;
 
 }  // namespace alms::e2e

@@ -1,15 +1,14 @@
 #include "frame/display.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "frame_fixture.h"
 #include "kept_line.h"
 #include "platform/failure.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {
@@ -39,30 +38,18 @@ std::string patternBytes(std::size_t n) {
 class DisplayTest : public ::testing::Test, public test::FrameFixture {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("alms_display_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     session.dropFileType = dropfile_type::chainTxt;
     // The screen clears recompute the session clock from here.
     session.doorStartMinute = session.logonMinute = static_cast<int16_t>(minuteOfDay(clock.now()));
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { test::writeFile(dir_ / name, bytes); }
   std::string& sent() { return line->sent; }
   bool screenHas(std::string_view text) const {
     for (int r = 1; r <= 25; ++r)
       if (row(r).find(text) != std::string::npos) return true;
     return false;
   }
-  fs::path dir_, old_;
+  test::ScratchDir dir_{test::ScratchDir::Enter::yes};
 };
 
 TEST_F(DisplayTest, TextFilePausesAfterTwentyOneLines) {

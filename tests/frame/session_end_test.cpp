@@ -1,29 +1,20 @@
 #include "frame/session_end.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "frame_fixture.h"
 #include "kept_line.h"
 #include "platform/failure.h"
 #include "platform/font8x8.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 TEST(ErrorMessage, TableAndUndefined) {
   struct Case {
@@ -80,18 +71,8 @@ class SessionEndTest : public ::testing::Test, public test::FrameFixture {
  protected:
   void SetUp() override {
     test::attachKept(*this, kept_);
-    dir_ = fs::temp_directory_path() / ("alms_end_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     session.dropFileType = dropfile_type::chainTxt;
     fw.commandLine.upper = "ALMSG.CFG";
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   void endSession(std::string_view mode) {
     EXPECT_THROW(fw.ending.endSession(mode), ProgramExit);
@@ -104,8 +85,8 @@ class SessionEndTest : public ::testing::Test, public test::FrameFixture {
       if (row(r).find(text) != std::string::npos) return true;
     return false;
   }
-  fs::path dir_, old_;
   test::ScriptedLine kept_;
+  test::ScratchDir dir_{test::ScratchDir::Enter::yes};
 };
 
 TEST_F(SessionEndTest, QuietEndSaysNoGoodbyeAndClosesThePort) {
@@ -198,7 +179,7 @@ TEST_F(SessionEndTest, UnknownDropFileTypeShowsTheErrorScreen) {
 
 TEST_F(SessionEndTest, WriteBackFailurePropagates) {
   session.dropFileType = dropfile_type::doorSys;
-  session.dropFilePath = (dir_ / "missing" / "dir" / "DOOR.SYS").string();
+  session.dropFilePath = dir_ / "missing/dir/DOOR.SYS";
   EXPECT_THROW(fw.ending.endSession("N"), Failure);
 }
 
@@ -224,18 +205,18 @@ TEST_F(SessionEndTest, ReportErrorShowsLogsAndReleasesTheLine) {
   EXPECT_EQ(local.screen().windowBottom(), 25);
   EXPECT_EQ(line->sent, "");  // the caller sees none of it
   EXPECT_TRUE(line->closed);
-  EXPECT_EQ(fileText(dir_ / "LINTEL.ERR"), errorLogLine(53, 7, clock.now()));
+  EXPECT_EQ(test::readFile(dir_ / "LINTEL.ERR"), errorLogLine(53, 7, clock.now()));
 }
 
 TEST_F(SessionEndTest, LintelErrGrowsByOneLinePerFailure) {
-  std::ofstream(dir_ / "lintel.err", std::ios::binary) << "old line\r\n";
+  test::writeFile(dir_ / "lintel.err", "old line\r\n");
   reportError(99, 0);
   EXPECT_TRUE(screenHas("Undefined error  Aborting......."));
-  const std::string first = fileText(dir_ / "lintel.err");
+  const std::string first = test::readFile(dir_ / "lintel.err");
   EXPECT_EQ(first.substr(0, 10), "old line\r\n");
   EXPECT_EQ(first.substr(10), errorLogLine(99, 0, clock.now()));
   reportError(62, 3);
-  const std::string second = fileText(dir_ / "lintel.err");
+  const std::string second = test::readFile(dir_ / "lintel.err");
   EXPECT_EQ(second, first + errorLogLine(62, 3, clock.now()));
   EXPECT_FALSE(fs::exists(dir_ / "LINTEL.ERR"));
 }

@@ -4,15 +4,13 @@
 // still reads what the caller was sent.
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "frame_fixture.h"
+#include "support/scratch_files.h"
 
 namespace alms::test {
 
@@ -72,41 +70,6 @@ struct SessionFixture : FrameFixture {
       if (row(r).find(text) != std::string::npos) return true;
     return false;
   }
-};
-
-// A fresh directory per test, made current for the test's lifetime.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "almsXXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~TempDir() {
-    std::filesystem::current_path(old_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // Writes the lines with CR LF ends, creating folders as needed.
-  void write(const std::string& name, const std::vector<std::string>& lines) const {
-    const std::filesystem::path file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    for (const std::string& l : lines) out << l << "\r\n";
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path old_;
 };
 
 }  // namespace alms::test

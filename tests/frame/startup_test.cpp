@@ -61,13 +61,13 @@ class StartupTest : public ::testing::Test, public test::SessionFixture {
     session.keyboardTimeout = 180;
     session.productName = "Almsgate";
     session.productVersion = " v2.0";
-    env.set("ALMS_DRIVE_C", dir.path().string());
-    env.set("ALMS_DRIVE_X", dir.path().string());
+    env.set("ALMS_DRIVE_C", dir.path());
+    env.set("ALMS_DRIVE_X", dir.path());
   }
   void configure(const std::string& line1, std::vector<std::string> more = {"0"}) {
     std::vector<std::string> lines = {line1, " My BBS ", " Dana ", "Reyes "};
     lines.insert(lines.end(), more.begin(), more.end());
-    dir.write("ALMSG.CFG", lines);
+    dir.writeLines("ALMSG.CFG", lines);
   }
   void start(const std::string& commandLine = "ALMSG.CFG") {
     fw.commandLine.raw = commandLine;
@@ -82,12 +82,12 @@ class StartupTest : public ::testing::Test, public test::SessionFixture {
     }
     return false;
   }
-  test::TempDir dir;
+  test::ScratchDir dir{test::ScratchDir::Enter::yes};
 };
 
 TEST_F(StartupTest, RemoteDoorSysSession) {
   configure("c:\\bbs\\door.sys");
-  dir.write("BBS/DOOR.SYS", doorSys());
+  dir.writeLines("BBS/DOOR.SYS", doorSys());
   start();
   EXPECT_EQ(session.dropFilePath, "C:\\BBS\\DOOR.SYS");
   EXPECT_EQ(session.dropFileType, dropfile_type::doorSys);
@@ -116,7 +116,7 @@ TEST_F(StartupTest, PlaceholdersAreReplacedOnceEachWithValuesAsSet) {
   env.set("PCBDRIVE", "C:");
   env.set("PCBDIR", "\\bbs");
   configure("%pcbdrive%%PCBDIR%\\DOOR.SYS");
-  dir.write("BBS/DOOR.SYS", doorSys());
+  dir.writeLines("BBS/DOOR.SYS", doorSys());
   start();
   EXPECT_EQ(session.dropFilePath, "C:\\bbs\\DOOR.SYS");
   EXPECT_EQ(session.dropFileType, dropfile_type::doorSys);
@@ -139,10 +139,10 @@ TEST_F(StartupTest, MissingDropFileIsReportedWithItsPlaceCode) {
   };
   for (const Case& c : cases) {
     test::SessionFixture fx;
-    test::TempDir here;
-    fx.env.set("ALMS_DRIVE_C", here.path().string());
-    fx.env.set("ALMS_DRIVE_X", here.path().string());
-    here.write("ALMSG.CFG", {c.path, "BBS", "A", "B"});
+    test::ScratchDir here{test::ScratchDir::Enter::yes};
+    fx.env.set("ALMS_DRIVE_C", here.path());
+    fx.env.set("ALMS_DRIVE_X", here.path());
+    here.writeLines("ALMSG.CFG", {c.path, "BBS", "A", "B"});
     fx.fw.commandLine.raw = "ALMSG.CFG";
     const int64_t start = fx.clock.monotonicMs();
     EXPECT_THROW(startSession(fx.fw), ProgramExit) << c.path;
@@ -174,10 +174,10 @@ TEST_F(StartupTest, GtUserPortAndNodeFromTheConfiguration) {
   };
   for (const Case& c : cases) {
     test::SessionFixture fx;
-    test::TempDir here;
+    test::ScratchDir here{test::ScratchDir::Enter::yes};
     std::vector<std::string> lines = {"GTUSER.BBS", "BBS", "A", "B"};
     lines.insert(lines.end(), c.more.begin(), c.more.end());
-    here.write("ALMSG.CFG", lines);
+    here.writeLines("ALMSG.CFG", lines);
     fx.session.comPort = 0;
     fx.fw.commandLine.raw = "ALMSG.CFG";
     EXPECT_THROW(startSession(fx.fw), ProgramExit);  // no GTUSER.BBS here
@@ -188,7 +188,7 @@ TEST_F(StartupTest, GtUserPortAndNodeFromTheConfiguration) {
 
 TEST_F(StartupTest, EmptyRateIsARemoteSession) {
   configure("C:\\DOOR.SYS");
-  dir.write("DOOR.SYS", doorSys(""));
+  dir.writeLines("DOOR.SYS", doorSys(""));
   start();
   EXPECT_EQ(session.baudRate, "");
   EXPECT_EQ(session.localOnly, 0);
@@ -199,7 +199,7 @@ TEST_F(StartupTest, LocalRateFromTheDropFileOpensNoPort) {
   configure("C:\\DOOR.SYS");
   std::vector<std::string> lines = doorSys();
   lines[0] = "COM0:";
-  dir.write("DOOR.SYS", lines);
+  dir.writeLines("DOOR.SYS", lines);
   start();
   EXPECT_EQ(session.localOnly, 1);
   EXPECT_TRUE(opens.empty());
@@ -208,7 +208,7 @@ TEST_F(StartupTest, LocalRateFromTheDropFileOpensNoPort) {
 
 TEST_F(StartupTest, FirstNameStaysEmptyForASingleWordName) {
   configure("C:\\DOOR.SYS");
-  dir.write("DOOR.SYS", doorSys("19200", "MADONNA"));
+  dir.writeLines("DOOR.SYS", doorSys("19200", "MADONNA"));
   start();
   EXPECT_EQ(session.firstName, "");
 }
@@ -257,7 +257,7 @@ TEST_F(StartupTest, MissingConfigurationFileIsFileNotFound) {
 }
 
 TEST_F(StartupTest, ShortConfigurationFileIsInputPastEnd) {
-  dir.write("ALMSG.CFG", {"C:\\DOOR.SYS", "BBS"});
+  dir.writeLines("ALMSG.CFG", {"C:\\DOOR.SYS", "BBS"});
   try {
     start();
     FAIL() << "no failure";
@@ -292,7 +292,7 @@ TEST_F(StartupTest, UnknownDropFileTypeShowsTheThreeLines) {
 
 TEST_F(StartupTest, FossilWithoutDriverEndsWithGoodbye) {
   configure("C:\\DOOR.SYS");
-  dir.write("DOOR.SYS", doorSys());
+  dir.writeLines("DOOR.SYS", doorSys());
   driverPresent = false;
   EXPECT_TRUE(startEnds("ALMSG.CFG FD"));
   EXPECT_EQ(session.useFossil, 1);
@@ -305,7 +305,7 @@ TEST_F(StartupTest, FossilWithoutDriverEndsWithGoodbye) {
 
 TEST_F(StartupTest, FossilDriverPresent) {
   configure("C:\\DOOR.SYS");
-  dir.write("DOOR.SYS", doorSys());
+  dir.writeLines("DOOR.SYS", doorSys());
   start("ALMSG.CFG FD");
   EXPECT_EQ(session.fossilStatus, 0x1954);
   EXPECT_TRUE(fw.serial.isOpen());

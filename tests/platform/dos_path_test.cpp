@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "scratch_dir.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {

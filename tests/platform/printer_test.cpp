@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "platform/failure.h"
-#include "scratch_dir.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {

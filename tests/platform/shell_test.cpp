@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "scratch_dir.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {
