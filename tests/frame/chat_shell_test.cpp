@@ -74,9 +74,9 @@ class ChatShellTest : public ::testing::Test, public test::SessionFixture {
   ChatShellTest() {
     // Chats here last minutes without a key.
     session.keyboardTimeout = 3600;
-    fw.serial.attach(std::make_unique<test::ProxyLine>(talk));
+    fw.serial.attach(std::make_unique<test::KeptLine>(talk));
     fw.serial.setOpener([this](int, bool, const LineSettings&) {
-      return std::unique_ptr<CallerLine>(std::make_unique<test::ProxyLine>(talk));
+      return std::unique_ptr<CallerLine>(std::make_unique<test::KeptLine>(talk));
     });
   }
 

@@ -335,7 +335,7 @@ TEST_F(InputTest, LocalSessionIsNeverReopened) {
 // Answers the cursor-position request the way an ANSI terminal does.
 TEST_F(InputTest, DetectAnsiByTheTerminalsAnswer) {
   session.ansiMode = 0;
-  fw.serial.attach(std::make_unique<test::ProxyLine>(caller, [this](std::string_view bytes) {
+  fw.serial.attach(std::make_unique<test::KeptLine>(caller, [this](std::string_view bytes) {
     if (bytes == E + "[6n") caller.type(E + "[24;80R");
   }));
   caller.type("junk");

@@ -19,7 +19,7 @@ class SerialTest : public ::testing::Test {
   SerialService serial{[this](int, bool, const LineSettings&) {
     ++opened;
     std::unique_ptr<CallerLine> line;
-    if (answer) line = std::make_unique<test::ProxyLine>(caller);
+    if (answer) line = std::make_unique<test::KeptLine>(caller);
     return line;
   }};
 };
