@@ -131,7 +131,7 @@ void AnsiConsole::dispatch(uint8_t final) {
       eraseInLine(std::max(p[0], 0));
       break;
     case 'm': {
-      uint8_t attr = screen_.attribute();
+      const uint8_t attr = rendition_;
       int fg = attr & 7, bg = (attr >> 4) & 7;
       bool bold = (attr & 8) != 0, blink = (attr & 0x80) != 0;
       for (int v : p) {
@@ -147,7 +147,8 @@ void AnsiConsole::dispatch(uint8_t final) {
           bg = kAnsiToPc[v - 40];
         }
       }
-      screen_.setAttribute(static_cast<uint8_t>((fg | (bold ? 8 : 0)) + 16 * bg + (blink ? 128 : 0)));
+      rendition_ = static_cast<uint8_t>((fg | (bold ? 8 : 0)) + 16 * bg + (blink ? 128 : 0));
+      screen_.setAttribute(rendition_);
       break;
     }
     default:

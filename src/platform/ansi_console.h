@@ -33,6 +33,11 @@ class AnsiConsole {
   std::string params_;
   bool overflow_ = false;  // the sequence outgrew kMaxParams and is dropped
   int savedRow_ = 1, savedCol_ = 1;
+  // The renditions the stream selected, as a caller's terminal keeps them:
+  // only ESC[0m resets them. A colour the framework sets on the screen for
+  // its own writes does not leak into the next selection (a "5;31;40"
+  // after an ESC[0m is dark red, as the caller sees it).
+  uint8_t rendition_ = 0x07;
 };
 
 }  // namespace alms

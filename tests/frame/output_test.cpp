@@ -66,6 +66,16 @@ TEST_F(OutputTest, BlinkingText) {
   EXPECT_EQ(at(1, 1), (Cell{'X', 0x8C}));
 }
 
+// The caller's terminal resets at the ESC[0m that ends every text, so a
+// dark blinking colour after an earlier text is dark there; the local copy
+// must show the same, whatever colour the framework left for its own writes.
+TEST_F(OutputTest, DarkBlinkingTextAfterAnotherTextStaysDarkLocally) {
+  out().putText("first", 15, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  out().putText("red", 4, 0, 1, 0, 3, 1, 0, 0, 0, 0);
+  EXPECT_EQ(at(3, 1).attr, 0x84);
+  EXPECT_EQ(at(2, 1).attr, 0x0F);
+}
+
 TEST_F(OutputTest, CursorClampingAndContinuation) {
   out().putText("abc", 15, 0, 0, 0, 30, 10, 0, 0, 0, 0);
   EXPECT_EQ(sent().substr(0, 8), E + "[23;10f");
