@@ -43,8 +43,9 @@ bool SerialService::charAvailable() {
 
 uint8_t SerialService::readChar() {
   if (!line_) return 0;
+  // Only sending and the availability check raise the carrier-lost event;
+  // a read takes what is there (and keeps a key's echo one look quicker).
   const int byte = line_->readByte();
-  noteCarrier();
   return byte < 0 ? 0 : static_cast<uint8_t>(byte);
 }
 

@@ -85,7 +85,7 @@ TEST_F(SerialTest, CarrierEventRaisedOnlyWhenArmed) {
   } cases[] = {
       {true, [](SerialService& s) { s.sendText("x"); }, true},
       {true, [](SerialService& s) { s.charAvailable(); }, true},
-      {true, [](SerialService& s) { s.readChar(); }, true},
+      {true, [](SerialService& s) { s.readChar(); }, false},     // a read takes what is there
       {false, [](SerialService& s) { s.sendText("x"); }, false},
       {true, [](SerialService& s) { s.carrierLost(); }, false},  // polling is not an event
   };
