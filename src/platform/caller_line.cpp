@@ -93,6 +93,15 @@ void installHangupHandler() {
   hangup.sa_flags = 0;
   if (sigaction(SIGHUP, &hangup, nullptr) != 0) throwErrno(0, "SIGHUP");
 
+  // SIGTERM (a BBS giving up on the door) and SIGINT end the session the
+  // same way, so terminals are restored and the drop file written back; a
+  // second one ends a door that does not stop (a local session has no line).
+  struct sigaction terminate = hangup;
+  terminate.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGTERM, SIGINT}) {
+    if (sigaction(sig, &terminate, nullptr) != 0) throwErrno(0, "SIGTERM");
+  }
+
   // A write to a closed pipe or socket fails with EPIPE instead.
   struct sigaction ignore{};
   ignore.sa_handler = SIG_IGN;

@@ -58,7 +58,8 @@ struct LineAddress {
 // or a port with neither.
 LineAddress comLineAddress(int port, const Environment& env);
 
-// SIGHUP is caught (not fatal) and marks every line's carrier lost.
+// SIGHUP is caught (not fatal) and marks every line's carrier lost; so do
+// SIGTERM and SIGINT, once (a second one is fatal).
 void installHangupHandler();
 bool hangupSeen();
 

@@ -124,6 +124,38 @@ TEST(HangupHandler, SighupMarksTheCarrierLost) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A BBS ends a door it gives up on with SIGTERM (or SIGINT from a script);
+// the door takes it as a lost caller so the terminals are restored and the
+// drop file written back, instead of dying raw.
+TEST(HangupHandler, TerminatingSignalsMarkTheCarrierLost) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          installHangupHandler();
+          SocketPair s;
+          auto line = openComLine(1, LineSettings{}, withCom(1, "fd:" + std::to_string(s.door)));
+          const bool before = hangupSeen() || line->carrierLost();
+          raise(sig);
+          _exit(!before && hangupSeen() && line->carrierLost() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << sig;
+  }
+}
+
+// A second one ends a door that does not stop (a local session has no line
+// whose loss ends it).
+TEST(HangupHandler, SecondTerminatingSignalEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        installHangupHandler();
+        raise(SIGTERM);
+        raise(SIGTERM);
+        _exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+}
+
 TEST(HangupHandler, SigpipeIsIgnored) {
   EXPECT_EXIT(
       {
