@@ -46,8 +46,13 @@ int descriptorNumber(std::string_view digits, const std::string& value) {
   return fd;
 }
 
-void requireOpen(int fd, const std::string& value) {
-  if (fcntl(fd, F_GETFD) == -1) unavailable("descriptor not open: " + value);
+// The BBS's descriptor, kept from the programs the door starts (the sysop's
+// shell, a print command): one left running would hold the caller's line.
+// The flag is this process's own; the BBS's descriptor is unchanged.
+void adopt(int fd, const std::string& value) {
+  const int flags = fcntl(fd, F_GETFD);
+  if (flags == -1) unavailable("descriptor not open: " + value);
+  fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
 }
 
 }  // namespace
@@ -74,10 +79,10 @@ std::unique_ptr<CallerLine> openComLine(int port, const LineSettings& settings,
   const LineAddress address = comLineAddress(port, env);
   switch (address.kind) {
     case LineAddress::Kind::descriptor:
-      requireOpen(address.fd, "fd:" + std::to_string(address.fd));
+      adopt(address.fd, "fd:" + std::to_string(address.fd));
       return std::make_unique<FdLine>(address.fd, address.fd, false);
     case LineAddress::Kind::telnet:
-      requireOpen(address.fd, "telnet:" + std::to_string(address.fd));
+      adopt(address.fd, "telnet:" + std::to_string(address.fd));
       return std::make_unique<TelnetLine>(address.fd, false);
     case LineAddress::Kind::device:
       break;

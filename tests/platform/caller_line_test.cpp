@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -11,6 +12,8 @@
 
 #include "line_pairs.h"
 #include "platform/failure.h"
+#include "platform/shell.h"
+#include "support/scratch_files.h"
 
 namespace alms {
 namespace {
@@ -86,6 +89,23 @@ TEST(OpenComLine, DescriptorLineUsesTheBbsDescriptorAndLeavesItOpen) {
   EXPECT_EQ(takeWaiting(s.peer), "\xff");
   line->close();
   EXPECT_NE(fcntl(s.door, F_GETFD), -1);
+}
+
+// The sysop's shell and the print command must not hold the caller's line:
+// a job left running would keep the caller connected after the door ends.
+TEST(OpenComLine, InheritedLineIsNotPassedToTheShell) {
+  test::ScratchDir dir;
+  for (const std::string prefix : {"fd:", "telnet:"}) {
+    SocketPair s;
+    auto line = openComLine(1, LineSettings{}, withCom(1, prefix + std::to_string(s.door)));
+    const std::string script = "if [ -e /proc/$$/fd/" + std::to_string(s.door) + " ]; then echo held; " +
+                               "else echo free; fi > '" + (dir / "seen") + "'";
+    test::writeFile(dir / "sh", "#!/bin/sh\n" + script + "\n");
+    ASSERT_EQ(chmod((dir / "sh").c_str(), 0700), 0);
+    HeadlessTerminal terminal;
+    runSysopShell(terminal, Environment(std::map<std::string, std::string>{{"SHELL", dir / "sh"}}));
+    EXPECT_EQ(dir.read("seen"), "free\n") << prefix;
+  }
 }
 
 TEST(OpenComLine, TelnetLineNegotiates) {
