@@ -40,9 +40,11 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR
 short pairOf(int fg, int bg) { return static_cast<short>(bg * 8 + (7 - fg)); }
 
 // A lone ESC from ncurses has already waited its own delay; ours only
-// joins ESC with the byte that came with it.
+// joins ESC with the bytes that came with it, so a sequence still unfinished
+// when curses has nothing more is taken as it stands. Waiting longer would
+// hold an Escape until the door's next wake-up, which no key may bring.
 constexpr int kCursesEscDelayMs = 25;
-constexpr int64_t kEscapeTimeoutMs = 50;
+constexpr int64_t kEscapeTimeoutMs = 0;
 
 bool isPlainC(const char* locale) {
   return locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0;

@@ -91,6 +91,64 @@ TEST(TerminalView, DrawsCellsAndReadsKeysOnTheControllingTerminal) {
   EXPECT_NE(out.find("HELLO\u2554\u2550"), std::string::npos);
 }
 
+// The door sleeps in poll() until the keyboard has bytes, then reads keys
+// once: a lone Escape must come out of that one read, not wait in the view
+// for another key or the loop's next deadline.
+int childLoneEscape() {
+  ::setenv("TERM", "xterm", 1);
+  auto view = openSysopTerminal(-1);
+  if (view->keyboardFd() < 0) return 13;
+  TextScreen screen;
+  screen.putCells(1, 1, "READY", 0x07);
+  view->show(screen);
+  for (int pass = 0; pass < 2; ++pass) {
+    pollfd p{view->keyboardFd(), POLLIN, 0};
+    if (::poll(&p, 1, 10000) != 1) return 16;
+    const auto k = view->readKey();
+    if (!k || *k != key::escape) return 17 + pass;
+    if (view->readKey()) return 19;
+  }
+  return 0;
+}
+
+TEST(TerminalView, LoneEscapeComesWithTheReadThatFollowsIt) {
+  int master = -1, slave = -1;
+  winsize size{25, 80, 0, 0};
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(master);
+    ::setsid();
+    if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(9);
+    ::_exit(childLoneEscape());
+  }
+  ::close(slave);
+  std::string out;
+  int sent = 0;
+  const int64_t deadline = nowMs() + 15000;
+  while (nowMs() < deadline) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 50) > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<size_t>(n));
+    }
+    // One Escape once the view is up, a second after the first is read
+    // (the view hides nothing between them).
+    if (sent < 2 && out.find("READY") != std::string::npos && ::poll(&p, 1, 200) == 0) {
+      ASSERT_EQ(::write(master, "\x1b", 1), 1);
+      ++sent;
+    }
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // The child keeps reading keys after its terminal hung up; a keyboard that
 // still reports its descriptor would wake every poll at once.
 int childAfterHangUp(int readyFd) {
