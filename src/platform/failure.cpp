@@ -27,6 +27,10 @@ constexpr ErrnoEntry errnoTable[] = {
     {ENXIO, error::deviceUnavailable},
     {ENODEV, error::deviceUnavailable},
     {ETIMEDOUT, error::deviceTimeout},
+    {EBUSY, error::deviceUnavailable},  // a serial port another program holds
+    {EFBIG, error::diskFull},           // the file size limit
+    {ELOOP, error::pathNotFound},       // a symbolic link that leads nowhere
+    {ETXTBSY, error::permissionDenied},
 };
 }  // namespace
 
