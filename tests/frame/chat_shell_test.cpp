@@ -275,5 +275,19 @@ TEST_F(ChatShellTest, ShellSaysGoodbyeAndWelcomeBackThenRepaints) {
   EXPECT_EQ(fw.state.lastKeyTime, now());
 }
 
+TEST_F(ChatShellTest, ShellDuringAChatComesBackIntoTheChat) {
+  env.set("SHELL", "/bin/true");
+  talk.sysopPresses(1, {'a', kF5, kEnter});
+  talk.sysopPresses(3, {'b', kEnter});
+  std::string chatRows;
+  talk.then(4, [&] { chatRows = row(1).substr(0, 17) + "|" + row(3).substr(0, 3); });
+  chatFor(5);
+  // The shell's own screens are gone and the chat line goes on where it was.
+  EXPECT_EQ(chatRows, "Sysop CHAT active|ab ");
+  EXPECT_EQ(count(sent(), "Sysop has exited to DOS"), 1);
+  EXPECT_EQ(count(sent(), "Sysop CHAT ended"), 1);
+  EXPECT_EQ(fw.state.chatActive, 0);
+}
+
 }  // namespace
 }  // namespace alms
