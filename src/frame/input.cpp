@@ -9,6 +9,7 @@
 #include "common/basic_text.h"
 #include "frame/framework.h"
 #include "frame/startup.h"
+#include "platform/caller_line.h"
 
 namespace alms {
 namespace {
@@ -92,7 +93,9 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     statusTick(now, previousPass);
     previousPass = now;
 
-    if (s.localOnly == 0 && fw_.serial.carrierLost()) handleCarrierLoss();
+    // A hang-up or termination signal ends a local session the same way (it
+    // has no line to report it).
+    if ((s.localOnly == 0 && fw_.serial.carrierLost()) || hangupSeen()) handleCarrierLoss();
     uint8_t callerByte = 0;
     if (s.localOnly == 0) {
       callerByte = fw_.serial.readChar();

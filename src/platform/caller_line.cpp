@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <charconv>
 #include <csignal>
@@ -18,8 +21,19 @@ namespace {
 // Set by the SIGHUP handler. A signal can only reach the program through a
 // global, so this is the one piece of global state, kept to this file.
 volatile std::sig_atomic_t hangupFlag = 0;
+// The handler also writes a byte here, so a wait that was about to start in
+// poll() when the signal came still wakes (the flag alone would be seen only
+// at its deadline).
+int wakePipe[2] = {-1, -1};
 
-void onHangup(int) { hangupFlag = 1; }
+void onHangup(int) {
+  hangupFlag = 1;
+  if (wakePipe[1] >= 0) {
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], "h", 1);
+    errno = saved;
+  }
+}
 
 struct Prefix {
   std::string_view text;
@@ -91,6 +105,7 @@ std::unique_ptr<CallerLine> openComLine(int port, const LineSettings& settings,
 }
 
 void installHangupHandler() {
+  if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) throwErrno(0, "pipe");
   struct sigaction hangup{};
   hangup.sa_handler = onHangup;
   sigemptyset(&hangup.sa_mask);
@@ -115,5 +130,7 @@ void installHangupHandler() {
 }
 
 bool hangupSeen() { return hangupFlag != 0; }
+
+int hangupWakeFd() { return wakePipe[0]; }
 
 }  // namespace alms

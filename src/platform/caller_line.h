@@ -62,5 +62,8 @@ LineAddress comLineAddress(int port, const Environment& env);
 // SIGTERM and SIGINT, once (a second one is fatal).
 void installHangupHandler();
 bool hangupSeen();
+// Readable once such a signal came (-1 before installHangupHandler): waits
+// poll it too, so a signal just before a wait cannot be slept through.
+int hangupWakeFd();
 
 }  // namespace alms

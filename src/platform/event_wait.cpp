@@ -1,6 +1,9 @@
 #include "platform/event_wait.h"
 
+#include "platform/caller_line.h"
+
 #include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -12,9 +15,10 @@ namespace alms {
 // A signal (SIGHUP on a lost line) ends the wait early on purpose: the
 // caller's next pass notices it.
 void PollWait::wait(int lineFd, int keyboardFd, int64_t timeoutMs) {
-  pollfd fds[2];
+  pollfd fds[3];
   nfds_t count = 0;
-  for (int fd : {lineFd, keyboardFd}) {
+  const int wakeFd = hangupWakeFd();
+  for (int fd : {lineFd, keyboardFd, wakeFd}) {
     if (fd < 0) continue;
     fds[count].fd = fd;
     fds[count].events = POLLIN;
@@ -23,6 +27,11 @@ void PollWait::wait(int lineFd, int keyboardFd, int64_t timeoutMs) {
   }
   int timeout = timeoutMs <= 0 ? 0 : (timeoutMs > INT_MAX ? INT_MAX : static_cast<int>(timeoutMs));
   if (poll(fds, count, timeout) < 0 && errno != EINTR) throwErrno(0, "poll");
+  // The signal's flag stays set; its wake-up byte is taken so that later
+  // waits (say, the goodbye's) sleep again.
+  char drain[16];
+  while (wakeFd >= 0 && ::read(wakeFd, drain, sizeof drain) > 0) {
+  }
 }
 
 }  // namespace alms

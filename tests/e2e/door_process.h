@@ -48,6 +48,7 @@ class DoorProcess {
   // Waits for the program to end; its exit status, or -1 on time-out.
   int waitExit(std::chrono::milliseconds limit = std::chrono::seconds(20));
   bool exited() const { return exited_; }
+  pid_t pid() const { return pid_; }
 
  private:
   void reap();

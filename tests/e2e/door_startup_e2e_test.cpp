@@ -2,6 +2,7 @@
 // the error log, and a caller who hangs up.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -85,6 +86,23 @@ TEST(DoorHangup, CallerOnStandardIoHangsUp) {
   EXPECT_NE(after.find("JOHN CALLER\r\n"), std::string::npos);
   EXPECT_EQ(readFile(dir + "/donor.dat"), "");
   (void)before;
+}
+
+// A BBS or the system ending the door (SIGTERM) in a local session: the
+// sysop's terminal comes back as it was, and the exit code is 0.
+TEST(DoorSignals, TerminationEndsALocalSessionCleanly) {
+  const std::string dir = makeWorkDir("sigterm");
+  DoorProcess door({dir, {"ALMSG.CFG", "LOCAL"}, {}, CallerWiring::none});
+  ASSERT_TRUE(door.waitForConsoleText("Press (ENTER) to Continue")) << door.console().screenText();
+  kill(door.pid(), SIGTERM);
+  EXPECT_EQ(door.waitExit(10s), 0);
+  int fd = open(door.console().slavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios t{};
+  ASSERT_EQ(tcgetattr(fd, &t), 0);
+  close(fd);
+  EXPECT_TRUE(t.c_lflag & ECHO);
+  EXPECT_TRUE(t.c_lflag & ICANON);
 }
 
 // A caller on a serial line (ALMS_COM1 names a pty slave) who hangs up.

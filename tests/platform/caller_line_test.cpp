@@ -1,4 +1,5 @@
 #include "platform/caller_line.h"
+#include "platform/event_wait.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include "line_pairs.h"
 #include "platform/failure.h"
@@ -161,6 +163,23 @@ TEST(HangupHandler, TerminatingSignalsMarkTheCarrierLost) {
         ::testing::ExitedWithCode(0), "")
         << sig;
   }
+}
+
+// A signal that comes just before a wait starts must still wake it: the
+// handler leaves a byte that the wait polls, and the wait takes it again.
+int signalBeforeAWait() {
+  installHangupHandler();
+  if (hangupWakeFd() < 0) return 2;
+  raise(SIGTERM);
+  pollfd p{hangupWakeFd(), POLLIN, 0};
+  if (poll(&p, 1, 0) != 1) return 3;
+  PollWait().wait(-1, -1, 60000);  // returns at once: the byte is there
+  p.revents = 0;
+  return poll(&p, 1, 0) == 0 && hangupSeen() ? 0 : 4;
+}
+
+TEST(HangupHandler, SignalBeforeAWaitStillWakesIt) {
+  EXPECT_EXIT(_exit(signalBeforeAWait()), ::testing::ExitedWithCode(0), "");
 }
 
 // A second one ends a door that does not stop (a local session has no line
