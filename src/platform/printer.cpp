@@ -37,7 +37,9 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 void appendToDestination(const std::string& path, std::string_view bytes, int location) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Letters carry card numbers: a spool file the printer layer creates is
+  // the sysop's alone, like the donor file (a device keeps its own mode).
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) notReady(location, path);
   // Keeps two nodes' letters apart in a shared spool file; a device that
   // does not take locks is written all the same.

@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/failure.h"
@@ -53,6 +54,9 @@ TEST_F(PrinterTest, UnsetPortGoesToPrnFileInCurrentDirectory) {
   free(saved);
   EXPECT_EQ(dir.read("COM2.PRN"), "x\r\n");
   EXPECT_EQ(dir.read("LPT1.PRN"), "y\r\n");
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "LPT1.PRN").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // letters hold card numbers
 }
 
 TEST_F(PrinterTest, PipeDestination) {
