@@ -53,10 +53,13 @@ std::string fourDigits(int v) {
 }  // namespace
 
 LocalTime SystemClock::now() const {
-  std::time_t t = std::time(nullptr);
+  const std::time_t t = std::time(nullptr);
+  if (static_cast<int64_t>(t) == cachedSecond_) return cached_;
   std::tm tm{};
   if (localtime_r(&t, &tm) == nullptr) throwErrno(0, "localtime");
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  cached_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  cachedSecond_ = static_cast<int64_t>(t);
+  return cached_;
 }
 
 int64_t SystemClock::monotonicMs() const {

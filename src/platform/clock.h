@@ -26,6 +26,12 @@ class SystemClock : public Clock {
   LocalTime now() const override;
   int64_t monotonicMs() const override;
   void sleepMs(int64_t ms) override;
+
+ private:
+  // The input loop asks for the time several times a pass; the local time
+  // of a second is worked out once.
+  mutable int64_t cachedSecond_ = -1;
+  mutable LocalTime cached_;
 };
 
 // A clock that only moves when told to (or when slept on).
