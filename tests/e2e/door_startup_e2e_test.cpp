@@ -22,6 +22,17 @@ int countLines(const std::string& text) {
   return n;
 }
 
+// The terminal is back in its ordinary (cooked, echoing) mode.
+void expectCookedTerminal(const std::string& slavePath) {
+  int fd = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios t{};
+  ASSERT_EQ(tcgetattr(fd, &t), 0);
+  close(fd);
+  EXPECT_TRUE(t.c_lflag & ECHO);
+  EXPECT_TRUE(t.c_lflag & ICANON);
+}
+
 TEST(DoorStartup, EmptyConfigurationPathShowsTheBigErrorScreen) {
   DoorProcess door({makeWorkDir("noconfig", false), {}, {}, CallerWiring::none});
   ASSERT_TRUE(door.waitForConsoleText("No Configuration file has been specified!"));
@@ -46,13 +57,7 @@ TEST(DoorStartup, MissingConfigurationFileLeavesTheTerminalAsItWas) {
   const std::string dir = makeWorkDir("restored", false);
   DoorProcess door({dir, {"NOSUCH.CFG"}, {}, CallerWiring::none});
   ASSERT_EQ(door.waitExit(), 0);
-  int fd = open(door.console().slavePath().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(fd, 0);
-  termios t{};
-  ASSERT_EQ(tcgetattr(fd, &t), 0);
-  close(fd);
-  EXPECT_TRUE(t.c_lflag & ECHO);
-  EXPECT_TRUE(t.c_lflag & ICANON);
+  expectCookedTerminal(door.console().slavePath());
 }
 
 TEST(DoorStartup, DropFileOfNoKnownTypePrintsTheConfigurationError) {
@@ -96,13 +101,7 @@ TEST(DoorSignals, TerminationEndsALocalSessionCleanly) {
   ASSERT_TRUE(door.waitForConsoleText("Press (ENTER) to Continue")) << door.console().screenText();
   kill(door.pid(), SIGTERM);
   EXPECT_EQ(door.waitExit(10s), 0);
-  int fd = open(door.console().slavePath().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(fd, 0);
-  termios t{};
-  ASSERT_EQ(tcgetattr(fd, &t), 0);
-  close(fd);
-  EXPECT_TRUE(t.c_lflag & ECHO);
-  EXPECT_TRUE(t.c_lflag & ICANON);
+  expectCookedTerminal(door.console().slavePath());
 }
 
 // A caller on a serial line (ALMS_COM1 names a pty slave) who hangs up.
