@@ -2,8 +2,10 @@
 // the users file's path, but a file without 119 lines is not a PCBOARD.DAT.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/basic_text.h"
+#include "common/text_lines.h"
 #include "dropfile/drop_files.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
@@ -27,31 +29,15 @@ std::string pcboardDatPath(const CallerSession& s, const DropFileContext& ctx) {
   return drop.substr(0, drop.size() > 3 ? drop.size() - 3 : 0) + "DAT";
 }
 
-// Line `wanted` (from 1) of the text; a line ends at LF, and a CR just before
-// the LF belongs to the line end. Throws Failure(62) when the text has fewer
-// than `needed` lines.
-std::string lineOf(std::string_view text, int wanted, int needed) {
-  std::string found;
-  std::size_t start = 0;
-  for (int line = 1; line <= needed; ++line) {
-    if (start >= text.size()) throw Failure(error::inputPastEnd);
-    std::size_t end = text.find('\n', start);
-    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    else if (end > start && text[end - 1] == '\r') --end;
-    if (line == wanted) found = text.substr(start, end - start);
-    start = next;
-  }
-  return found;
-}
-
 }  // namespace
 
 void readPcboardDat(CallerSession& s, const DropFileContext& ctx) {
   const std::string dosName = pcboardDatPath(s, ctx);
   const std::string path = resolveDosPath(dosName, ctx.env);
   if (!fileExists(path)) throw Failure(error::fileNotFound, 0, dosName);
-  s.usersFilePath = lineOf(readWholeFile(path), usersFileLine, linesRead);
+  const std::vector<std::string> lines = splitLines(readWholeFile(path));
+  if (lines.size() < static_cast<std::size_t>(linesRead)) throw Failure(error::inputPastEnd);
+  s.usersFilePath = lines[usersFileLine - 1];
 }
 
 }  // namespace alms

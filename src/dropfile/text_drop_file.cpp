@@ -3,28 +3,21 @@
 #include <algorithm>
 
 #include "common/basic_text.h"
+#include "common/text_lines.h"
 #include "dropfile/drop_file_abort.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 
 namespace alms {
 
-namespace {
-constexpr char kCtrlZ = 26;
-}
-
 std::vector<std::string> splitDropFileLines(std::string_view bytes, int maxLines, LineTrim trim) {
   std::vector<std::string> lines(static_cast<std::size_t>(std::max(maxLines, 0)) + 1);
-  if (const auto end = bytes.find(kCtrlZ); end != std::string_view::npos) bytes = bytes.substr(0, end);
-  std::size_t pos = 0;
-  for (int n = 1; n <= maxLines && pos < bytes.size(); ++n) {
-    std::size_t lf = bytes.find('\n', pos);
-    if (lf == std::string_view::npos) lf = bytes.size();
-    std::string line(bytes.substr(pos, lf - pos));
-    // A CR anywhere in a line is a leftover of a line end (CR LF, CR CR LF).
+  const std::vector<std::string> read = splitLines(beforeCtrlZ(bytes));
+  for (std::size_t n = 1; n < lines.size() && n <= read.size(); ++n) {
+    std::string line = read[n - 1];
+    // A CR anywhere in a line is a leftover of a line end (CR CR LF).
     std::erase(line, '\r');
-    lines[static_cast<std::size_t>(n)] = trim == LineTrim::blanksBothEnds ? trimBlanks(line) : line;
-    pos = lf + 1;
+    lines[n] = trim == LineTrim::blanksBothEnds ? trimBlanks(line) : line;
   }
   return lines;
 }

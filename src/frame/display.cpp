@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/basic_text.h"
+#include "common/text_lines.h"
 #include "frame/framework.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -17,23 +18,6 @@ namespace {
 constexpr int kLinesPerPage = 21;
 constexpr std::size_t kBlockSize = 256;  // at most this much between two looks at the keys
 constexpr std::string_view kLineEnd = "\r\n";
-
-// A line ends at LF; a CR before it belongs to the line end. Ctrl-Z ends a
-// DOS text file.
-std::vector<std::string> textLines(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1a'));
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-    if (end == std::string_view::npos) end = bytes.size();
-    if (end > start && bytes[end - 1] == '\r' && end < bytes.size()) --end;
-    lines.emplace_back(bytes.substr(start, end - start));
-    start = next;
-  }
-  return lines;
-}
 
 // Cursor movements (and the cursor save, lower-case "s") mean the file
 // draws by position and must be sent as one block.
@@ -87,7 +71,7 @@ void Display::showTextFile(std::string_view name, int after, int mode) {
   else
     fw_.output.putText("", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
 
-  const std::vector<std::string> lines = textLines(readWholeFile(path));
+  const std::vector<std::string> lines = splitLines(beforeCtrlZ(readWholeFile(path)));
 
   if (isPositionedAnsi(lines)) {
     std::string joined;
