@@ -8,18 +8,12 @@
 #include "dropfile/drop_files.h"
 #include "frame/framework.h"
 #include "platform/dos_path.h"
+#include "platform/dos_version.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
 namespace alms {
 namespace {
-
-struct DosVersion {
-  int major = 0, minor = 0;
-};
-
-// Linux stands in for a DOS that is always recent enough.
-constexpr DosVersion dosVersion() { return {6, 22}; }
 
 // Replaced in this order, the first occurrence of each only.
 constexpr std::array<std::string_view, 4> kPathPlaceholders = {"PCBDRIVE", "PCBDIR", "PCBNODE",
