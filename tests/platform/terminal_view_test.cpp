@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +12,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "support/pty_child.h"
 
 namespace alms {
 namespace {
@@ -52,18 +50,9 @@ int childChecks(int slave) {
 }
 
 TEST(TerminalView, DrawsCellsAndReadsKeysOnTheControllingTerminal) {
-  int master = -1, slave = -1;
-  winsize size{25, 80, 0, 0};
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(master);
-    ::setsid();
-    if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(9);
-    ::_exit(childChecks(slave));
-  }
-  ::close(slave);
+  const test::PtyChild child = test::startOnPty(childChecks);
+  ASSERT_GE(child.pid, 0);
+  const int master = child.master;
 
   std::string out;
   bool sentKeys = false;
@@ -83,11 +72,8 @@ TEST(TerminalView, DrawsCellsAndReadsKeysOnTheControllingTerminal) {
       sentKeys = true;
     }
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(child.wait(), 0);
   ::close(master);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(out.find("HELLO\u2554\u2550"), std::string::npos);
 }
 
@@ -112,18 +98,9 @@ int childLoneEscape() {
 }
 
 TEST(TerminalView, LoneEscapeComesWithTheReadThatFollowsIt) {
-  int master = -1, slave = -1;
-  winsize size{25, 80, 0, 0};
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(master);
-    ::setsid();
-    if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(9);
-    ::_exit(childLoneEscape());
-  }
-  ::close(slave);
+  const test::PtyChild child = test::startOnPty([](int) { return childLoneEscape(); });
+  ASSERT_GE(child.pid, 0);
+  const int master = child.master;
   std::string out;
   int sent = 0;
   const int64_t deadline = nowMs() + 15000;
@@ -142,11 +119,8 @@ TEST(TerminalView, LoneEscapeComesWithTheReadThatFollowsIt) {
       ++sent;
     }
   }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(child.wait(), 0);
   ::close(master);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The child keeps reading keys after its terminal hung up; a keyboard that
@@ -172,21 +146,12 @@ int childAfterHangUp(int readyFd) {
 }
 
 TEST(TerminalView, KeyboardOfAHungUpTerminalIsNoLongerPolled) {
-  int master = -1, slave = -1;
-  winsize size{25, 80, 0, 0};
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(master);
-    ::close(ready[1]);
-    ::setsid();
-    if (::ioctl(slave, TIOCSCTTY, 0) != 0) ::_exit(9);
-    ::_exit(childAfterHangUp(ready[0]));
-  }
-  ::close(slave);
+  const test::PtyChild child =
+      test::startOnPty([&](int) { return childAfterHangUp(ready[0]); }, {ready[1]});
+  ASSERT_GE(child.pid, 0);
+  const int master = child.master;
   ::close(ready[0]);
 
   std::string out;
@@ -203,10 +168,7 @@ TEST(TerminalView, KeyboardOfAHungUpTerminalIsNoLongerPolled) {
   ::close(master);  // the sysop's terminal goes away
   ASSERT_EQ(::write(ready[1], "g", 1), 1);
   ::close(ready[1]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(child.wait(), 0);
 }
 
 }  // namespace
