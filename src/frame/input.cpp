@@ -96,11 +96,7 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     // A hang-up or termination signal ends a local session the same way (it
     // has no line to report it).
     if ((s.localOnly == 0 && fw_.serial.carrierLost()) || hangupSeen()) handleCarrierLoss();
-    uint8_t callerByte = 0;
-    if (s.localOnly == 0) {
-      callerByte = fw_.serial.readChar();
-      takeCarrierEvent();
-    }
+    const uint8_t callerByte = s.localOnly == 0 ? fw_.serial.readChar() : 0;
     const std::optional<uint16_t> localKey = fw_.local.readKey();
     const std::string keyText = localKey ? keyTextFor(*localKey) : std::string();
     const uint8_t localChar = keyText.size() == 1 ? static_cast<uint8_t>(keyText[0]) : 0;
