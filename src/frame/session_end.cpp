@@ -93,8 +93,8 @@ void SessionEnd::endSession(std::string_view mode) {
   CallerSession& s = fw_.session;
   Output& out = fw_.output;
 
-  const bool local = fw_.commandLine.upper.find("LOCAL") != std::string::npos ||
-                     upperAscii(fw_.commandLine.raw).find("LOCAL") != std::string::npos;
+  // The program's own command line, so this holds even before start-up read it.
+  const bool local = upperAscii(fw_.commandLine.raw).find("LOCAL") != std::string::npos;
   if (local) {
     out.writeLocal("\r\nReturning you to DOS\r\n");
   } else {

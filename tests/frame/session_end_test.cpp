@@ -72,7 +72,7 @@ class SessionEndTest : public ::testing::Test, public test::FrameFixture {
   void SetUp() override {
     test::attachKept(*this, kept_);
     session.dropFileType = dropfile_type::chainTxt;
-    fw.commandLine.upper = "ALMSG.CFG";
+    fw.commandLine.raw = "ALMSG.CFG";
   }
   void endSession(std::string_view mode) {
     EXPECT_THROW(fw.ending.endSession(mode), ProgramExit);
@@ -148,7 +148,7 @@ TEST_F(SessionEndTest, GoodbyeLeadingBlanksForAPlainCaller) {
 }
 
 TEST_F(SessionEndTest, LocalCommandLineSkipsGoodbyeAndWriteBack) {
-  fw.commandLine.upper = "ALMSG.CFG LOCAL";
+  fw.commandLine.raw = "ALMSG.CFG LOCAL";
   session.dropFileType = 0;  // would show the write-back error
   session.localOnly = 1;
   endSession("Y");
