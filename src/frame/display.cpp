@@ -148,8 +148,12 @@ void Display::waitForStopKey() {
       callerWaiting = byte != 0;
     }
     if (fw_.local.readKey()) return;
-    if (!callerWaiting)
-      fw_.waiter.wait(s.localOnly == 0 ? fw_.serial.pollFd() : -1, fw_.local.keyboardFd(), 1000);
+    if (callerWaiting) continue;
+    if (s.localOnly == 0) {
+      fw_.serial.waitForInput(fw_.waiter, fw_.local.keyboardFd(), 1000);
+    } else {
+      fw_.waiter.wait(-1, fw_.local.keyboardFd(), 1000);
+    }
   }
 }
 

@@ -179,7 +179,8 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     // from the caller reads as nothing, so bytes the line holds are asked for.
     const bool callerWaiting = s.localOnly == 0 && fw_.serial.charAvailable();
     if (callerByte == 0 && !localKey && !callerWaiting)
-      fw_.waiter.wait(fw_.serial.pollFd(), fw_.local.keyboardFd(), msToNextDeadline(start, timeLimit));
+      fw_.serial.waitForInput(fw_.waiter, fw_.local.keyboardFd(),
+                              msToNextDeadline(start, timeLimit));
   }
 }
 
@@ -332,7 +333,7 @@ void Input::detectAnsi() {
       serial.flushInput();
       return;
     }
-    fw_.waiter.wait(serial.pollFd(), -1, left);
+    serial.waitForInput(fw_.waiter, -1, left);
   }
 }
 

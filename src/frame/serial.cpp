@@ -36,9 +36,10 @@ void SerialService::flushInput() {
 
 bool SerialService::charAvailable() {
   if (!line_) return false;
-  const bool available = line_->byteAvailable();
+  // The carrier check reads what has arrived into the line's buffer, so it
+  // comes first: the answer then counts every byte it brought in.
   noteCarrier();
-  return available;
+  return line_->byteAvailable();
 }
 
 uint8_t SerialService::readChar() {
@@ -62,6 +63,11 @@ void SerialService::setDtr(bool on) {
 }
 
 int SerialService::pollFd() const { return line_ ? line_->pollFd() : -1; }
+
+void SerialService::waitForInput(EventWait& waiter, int keyboardFd, int64_t timeoutMs) {
+  if (line_ && line_->inputBuffered()) return;
+  waiter.wait(pollFd(), keyboardFd, timeoutMs);
+}
 
 bool SerialService::takeCarrierEvent() {
   const bool raised = pending_;

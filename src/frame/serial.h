@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/caller_line.h"
+#include "platform/event_wait.h"
 
 namespace alms {
 
@@ -42,6 +43,10 @@ class SerialService {
   bool carrierLost();
   void setDtr(bool on);
   int pollFd() const;
+  // Sleeps until a caller byte, a key on keyboardFd (-1 = none), a signal or
+  // timeoutMs; returns at once when the line already holds a byte, which
+  // would never wake the poll. Every wait for the caller goes through here.
+  void waitForInput(EventWait& waiter, int keyboardFd, int64_t timeoutMs);
 
   // The carrier-lost event: raised when sending or checking meets a lost
   // carrier while armed; taken by the framework between two steps.

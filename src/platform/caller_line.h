@@ -16,6 +16,10 @@ class CallerLine {
   virtual void close() = 0;
   virtual void flushInput() = 0;
   virtual bool byteAvailable() = 0;
+  // True when a received byte waits in the line's own buffer, where a poll()
+  // on pollFd() cannot see it; looks at nothing else. A line without a buffer
+  // of its own has none.
+  virtual bool inputBuffered() const { return false; }
   // The next received byte, or -1 at once when none waits; never blocks.
   virtual int readByte() = 0;
   // Sends every byte, waiting for the line as needed; stops at a lost carrier.

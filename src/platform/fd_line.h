@@ -24,6 +24,7 @@ class FdLine : public CallerLine {
   void close() override;
   void flushInput() override;
   bool byteAvailable() override;
+  bool inputBuffered() const override { return buffered() > 0; }
   int readByte() override;
   void send(std::string_view bytes) override;
   bool carrierLost() override;
