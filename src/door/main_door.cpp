@@ -3,16 +3,18 @@
 #include <new>
 #include <string>
 
-#include "common/basic_text.h"
 #include "door/dialogue.h"
+#include "frame/command_line.h"
 #include "frame/door_line_opener.h"
 #include "frame/framework.h"
+#include "frame/startup.h"
 #include "platform/caller_line.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/event_wait.h"
 #include "platform/failure.h"
 #include "platform/local_console.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal_view.h"
 
 namespace {
@@ -28,9 +30,9 @@ std::string joinArguments(int argc, char** argv) {
 
 // Every place the caller's line may be: the sysop's terminal must not be
 // one of them (a BBS may run the door on the caller's pty or serial line).
-alms::CallerEndpoints callerEndpoints(const std::string& commandLine, const alms::Environment& env) {
+alms::CallerEndpoints callerEndpoints(const alms::CommandLine& commandLine, const alms::Environment& env) {
   alms::CallerEndpoints caller;
-  if (alms::upperAscii(commandLine).find("FD") != std::string::npos) caller.fds = {0, 1};
+  if (commandLine.fossil) caller.fds = {0, 1};
   for (int port = 1; port <= 4; ++port) {
     try {
       const alms::LineAddress address = alms::comLineAddress(port, env);
@@ -59,16 +61,19 @@ void reportFailure(alms::DoorFramework& fw, int errorNumber, int location) {
 
 int main(int argc, char** argv) {
   using namespace alms;
+  // Before anything is opened, so the door's own descriptors stay above 2.
+  const StandardDescriptors started = holdStandardDescriptors();
   installHangupHandler();
   const Environment env = Environment::fromProcess();
   SystemClock clock;
   PollWait waiter;
   CallerSession session;
-  const std::string commandLine = joinArguments(argc, argv);
+  const CommandLine commandLine = parseCommandLine(joinArguments(argc, argv), env.get("IRQ"));
   LocalConsole local(openSysopTerminal(callerEndpoints(commandLine, env)));
   DoorFramework fw(session, clock, waiter, env, local, makeDoorLineOpener(env));
-  fw.commandLine.raw = commandLine;
+  fw.commandLine = commandLine;
   try {
+    checkStandardLine(commandLine, started);
     runDonationDoor(fw);
   } catch (const ProgramExit&) {
   } catch (const Failure& f) {

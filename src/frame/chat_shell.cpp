@@ -24,17 +24,6 @@ struct Colour {
 
 Colour colourOf(uint8_t attr) { return {attr & 0x0F, (attr >> 4) & 0x07, (attr & 0x80) != 0}; }
 
-// The local screen as F9 leaves it when switched off: all 25 rows blank.
-void blankLocalScreen(LocalConsole& local) {
-  TextScreen& screen = local.screen();
-  screen.setWindow(1, TextScreen::kRows);
-  screen.setAttribute(kBlankAttr);
-  screen.showCursor(false);
-  screen.moveCursor(1, 1);
-  screen.clearAll(kBlankAttr);
-  local.refresh();
-}
-
 }  // namespace
 
 // What the interrupted getInput needs back to go on as if nothing happened.
@@ -99,6 +88,7 @@ void ChatShell::sysopChat() {
   // The sysop must see the chat even with the local display off.
   const int16_t keptDisplay = s.localDisplay;
   s.localDisplay = -1;
+  fw_.local.setShown(true);
   const SavedScreen saved = saveScreen();
   const Interrupted interrupted = Interrupted::setAside(st);
 
@@ -130,7 +120,7 @@ void ChatShell::sysopChat() {
 
   st.chatActive = 0;
   s.localDisplay = keptDisplay;
-  if (keptDisplay == 0) blankLocalScreen(fw_.local);
+  fw_.local.setShown(keptDisplay != 0);
 
   fw_.input.pressEnter();
   comeBack(saved, interrupted);

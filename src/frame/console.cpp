@@ -98,17 +98,15 @@ void toggleExitMark(DoorFramework& fw, const char* mark) {
 void toggleLocalDisplay(DoorFramework& fw) {
   CallerSession& s = fw.session;
   TextScreen& screen = fw.local.screen();
+  // The model of the caller's screen stays as it is: only the showing stops,
+  // and when it starts again the sysop sees the caller's screen at once.
   if (s.localDisplay != 0) {
     s.localDisplay = 0;
-    screen.setWindow(1, TextScreen::kRows);
-    screen.setAttribute(0x07);
-    screen.showCursor(false);
-    screen.moveCursor(1, 1);
-    screen.clearAll(0x07);
-    fw.local.refresh();
+    fw.local.setShown(false);
     return;
   }
   s.localDisplay = -1;
+  fw.local.setShown(true);
   screen.clearRows(kStatusRow, kSecondRow, kStatusAttr);
   screen.setAttribute(0x07);
   screen.setWindow(1, kLastCallerRow);

@@ -64,7 +64,6 @@ void Display::showTextFile(std::string_view name, int after, int mode) {
   const std::string path = findDisplayFile(fw_, name);
   if (path.empty()) return;
   FrameState& st = fw_.state;
-  const CallerSession& s = fw_.session;
 
   if (mode == 1)
     fw_.output.clearScreen(0);
@@ -86,10 +85,8 @@ void Display::showTextFile(std::string_view name, int after, int mode) {
         // Through putText the caller gets the line too, local display or not.
         fw_.output.putText(line, 15, 0, 0, 0, st.cursorRow, st.cursorCol, 0, 0, 0, 0);
       } else {
-        if (s.localDisplay != 0) {
-          fw_.local.screen().setAttribute(0x0F);
-          fw_.output.writeLocal(line + std::string(kLineEnd));
-        }
+        fw_.local.screen().setAttribute(0x0F);
+        fw_.output.writeLocal(line + std::string(kLineEnd));
         fw_.output.sendToCaller(line + std::string(1, '\0') + std::string(kLineEnd));
       }
       st.cursorRow = static_cast<int16_t>(std::min(st.cursorRow + 1, 23));

@@ -19,13 +19,4 @@ struct FrameState {
   int16_t helpLineShown = 0;  // 1/0
 };
 
-// The door's command line as start-up reads it.
-struct CommandLine {
-  std::string raw;         // the words after the program name, joined by blanks (main sets it)
-  std::string upper;       // whole line, upper case, leading blanks removed
-  std::string configPath;  // first word, trimmed, as written
-  bool local = false;      // "LOCAL"
-  bool fossil = false;     // "FD"
-};
-
 }  // namespace alms

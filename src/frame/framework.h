@@ -6,6 +6,7 @@
 #include "common/item_reader.h"
 #include "dropfile/caller_session.h"
 #include "frame/chat_shell.h"
+#include "frame/command_line.h"
 #include "frame/console.h"
 #include "frame/display.h"
 #include "frame/frame_state.h"
@@ -33,6 +34,7 @@ struct DoorFramework {
   LocalConsole& local;
 
   FrameState state;
+  // Read once in main, before the framework is built.
   CommandLine commandLine;
   // The configuration file, open from start-up until the door's last item.
   std::optional<ItemReader> configFile;

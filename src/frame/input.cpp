@@ -109,11 +109,9 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
           newCol = newRow > 1 ? kLastCol : 1;
           if (newRow > 1) --newRow;
         }
-        if (s.localDisplay != 0) {
-          TextScreen& screen = fw_.local.screen();
-          screen.setCell(newRow, newCol, Cell{' ', screen.attribute()});
-          out.moveLocalCursor(newRow, newCol);
-        }
+        TextScreen& screen = fw_.local.screen();
+        screen.setCell(newRow, newCol, Cell{' ', screen.attribute()});
+        out.moveLocalCursor(newRow, newCol);
         st.cursorRow = static_cast<int16_t>(newRow);
         st.cursorCol = static_cast<int16_t>(newCol);
         out.sendToCaller("\b \b");
@@ -265,7 +263,7 @@ void Input::watchSession(int32_t& lastKeyTime) {
     out.putText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
     fw_.ending.endSession("Y");
   }
-  if (s.localDisplay != 0) out.moveLocalCursor(fw_.state.cursorRow, fw_.state.cursorCol);
+  out.moveLocalCursor(fw_.state.cursorRow, fw_.state.cursorCol);
   if (s.localOnly == 0 && inReopenWindow(idle)) reopenPort();
 }
 

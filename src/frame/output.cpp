@@ -80,10 +80,8 @@ std::string Output::putText(std::string_view text, int fg, int bg, int blink, in
     out = forms.plain;
   }
 
-  if (s.localDisplay != 0) {
-    fw_.local.screen().moveCursor(st.cursorRow, st.cursorCol);
-    fw_.local.writeDevice(out);
-  }
+  fw_.local.screen().moveCursor(st.cursorRow, st.cursorCol);
+  fw_.local.writeDevice(out);
   if (beep != 0) out += '\a';
   sendToCaller(out);
 
@@ -119,12 +117,11 @@ void Output::clearScreen(int bg) {
   const std::string clear = ansiColour(15, foldBackground(bg), fw_.session.colourMode != 0) + "\x1b[2J";
 
   sendToCaller(fw_.session.ansiMode != 0 ? std::string_view(clear) : std::string_view("\f"));
-  if (fw_.session.localDisplay != 0) {
-    fw_.local.screen().moveCursor(1, 1);
-    writeLocal(clear + std::string(kLineEnd));
-    // The local clear erased the status line.
-    fw_.console.refreshStatus();
-  }
+  fw_.local.screen().moveCursor(1, 1);
+  writeLocal(clear + std::string(kLineEnd));
+  // The local clear erased the status line; the session clock runs whether
+  // or not it is drawn.
+  fw_.console.refreshStatus();
 }
 
 void Output::clearToEol(int row, int col, int bg) {
@@ -133,11 +130,9 @@ void Output::clearToEol(int row, int col, int bg) {
   const int16_t keptRow = st.cursorRow, keptCol = st.cursorCol;
   const std::string clear = ansiColour(15, bg, fw_.session.colourMode != 0) + "\x1b[0K";
 
-  if (fw_.session.localDisplay != 0) {
-    // No line end here: on row 23 it would scroll the local copy alone.
-    fw_.local.screen().moveCursor(row, col);
-    writeLocal(clear);
-  }
+  // No line end here: on row 23 it would scroll the local copy alone.
+  fw_.local.screen().moveCursor(row, col);
+  writeLocal(clear);
   if (fw_.session.localOnly == 0 && fw_.session.ansiMode != 0) {
     putText("", 15, 0, 0, 0, row, col, 0, 0, 0, 0);
     sendToCaller(clear);
@@ -208,7 +203,6 @@ void Output::sendToCaller(std::string_view bytes) {
 }
 
 void Output::writeLocal(std::string_view bytes) {
-  if (fw_.session.localDisplay == 0) return;
   fw_.local.writeDevice(bytes);
   fw_.local.refresh();
 }

@@ -26,7 +26,8 @@ class Output {
   // The caller's copy (nothing in a local session); takes the carrier-lost
   // event afterwards.
   void sendToCaller(std::string_view bytes);
-  // The local copy through the console device (only when localDisplay is on).
+  // The local copy through the console device. The model of the caller's
+  // screen takes it whether or not the sysop's display is on.
   void writeLocal(std::string_view bytes);
   // Moves the local cursor (and refreshes the sysop's terminal).
   void moveLocalCursor(int row, int col);

@@ -93,9 +93,7 @@ void SessionEnd::endSession(std::string_view mode) {
   CallerSession& s = fw_.session;
   Output& out = fw_.output;
 
-  // The program's own command line, so this holds even before start-up read it.
-  const bool local = upperAscii(fw_.commandLine.raw).find("LOCAL") != std::string::npos;
-  if (local) {
+  if (fw_.commandLine.local) {
     out.writeLocal("\r\nReturning you to DOS\r\n");
   } else {
     if (upperAscii(mode) == "Y") {
@@ -114,7 +112,10 @@ void SessionEnd::endSession(std::string_view mode) {
       out.putText(lead(reloads), 11, 0, 0, 0, 0, 0, 0, ansi ? 1 : 0, 0, 1);
       out.putText(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
     }
+    // The BBS gets the minutes as they stand now, not as last drawn.
+    fw_.console.updateSessionClock();
     if (!writeBack(s, DropFileContext{fw_.env, fw_.clock})) {
+      fw_.local.setShown(true);
       showBigError(fw_.local.screen(), "Error writing System File!!");
       fw_.local.refresh();
       delaySeconds(fw_.clock, 4);
@@ -130,7 +131,9 @@ void SessionEnd::reportError(int errorNumber, int location) {
   TextScreen& screen = fw_.local.screen();
   const std::string message = errorMessage(errorNumber);
 
-  // The status line stays on rows 24-25.
+  // A failure is shown even with the display off. The status line stays on
+  // rows 24-25.
+  fw_.local.setShown(true);
   screen.clearRows(1, 23, 0x07);
   screen.setWindow(1, 25);
   bigText(screen, "ERROR!", "#", 8, 20, kErrorLetters);

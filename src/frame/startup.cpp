@@ -25,10 +25,6 @@ constexpr std::array<std::string_view, 3> kConfigurationError = {
     "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS",
 };
 
-bool contains(std::string_view text, std::string_view word) {
-  return text.find(word) != std::string_view::npos;
-}
-
 std::string dropFilePathFrom(const std::string& line, const Environment& env) {
   std::string path = upperAscii(trimBlanks(line));
   for (std::string_view name : kPathPlaceholders) {
@@ -59,14 +55,19 @@ void setLocalDefaults(CallerSession& s, const LocalTime& now) {
 }
 
 // A local session takes the door's own items from the configuration file
-// named first on the command line when there is one; lines 1-4 belong to a
-// BBS and are passed over.
+// named first on the command line when there is one; lines 1-4 (and the
+// port and node lines of a GTUSER.BBS set-up) belong to a BBS and are
+// passed over.
 void openLocalConfiguration(DoorFramework& fw) {
   if (fw.commandLine.configPath.empty()) return;
   const std::string path = resolveDosPath(fw.commandLine.configPath, fw.env);
   if (!fileExists(path)) return;
   fw.configFile.emplace(readWholeFile(path));
-  for (int line = 1; line <= 4 && !fw.configFile->atEnd(); ++line) fw.configFile->readLine();
+  ItemReader& config = *fw.configFile;
+  if (config.atEnd()) return;
+  const bool gtUser = dropFileTypeFor(dropFilePathFrom(config.readLine(), fw.env)) == dropfile_type::gtUser;
+  const int bbsLines = gtUser ? 6 : 4;
+  for (int line = 2; line <= bbsLines && !config.atEnd(); ++line) config.readLine();
 }
 
 void readConfigurationLines(DoorFramework& fw) {
@@ -135,29 +136,10 @@ void readCallerFromDropFile(DoorFramework& fw, int16_t type) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::string& line, const std::string& irqVariable,
-                             int16_t& irq, int16_t& useFossil) {
-  CommandLine words;
-  words.raw = line;
-  const std::string trimmed = trimLeftBlanks(line);
-  words.upper = upperAscii(trimmed);
-  words.configPath = trimBlanks(trimmed.substr(0, trimmed.find(' ')));
-  words.local = contains(words.upper, "LOCAL");
-  words.fossil = contains(words.upper, "FD");
-  if (words.fossil) useFossil = 1;
-
-  const size_t slash = words.upper.find('/');
-  if (slash != std::string::npos || contains(words.upper, "*")) {
-    if (contains(words.upper, "%IRQ%")) {
-      irq = readInt16(irqVariable);
-    } else if (slash != std::string::npos) {
-      irq = readInt16(std::string_view(words.upper).substr(slash + 1, 2));
-    } else {
-      // "*" alone names no IRQ: the port's standard one.
-      irq = 0;
-    }
-  }
-  return words;
+void checkStandardLine(const CommandLine& commandLine, const StandardDescriptors& started) {
+  if (!commandLine.fossil) return;
+  if (!started.input) throw Failure(error::deviceUnavailable, kStandardLineLocation, "FD: standard input closed");
+  if (!started.output) throw Failure(error::deviceUnavailable, kStandardLineLocation, "FD: standard output closed");
 }
 
 bool openCallerPort(DoorFramework& fw) {
@@ -196,7 +178,8 @@ void startSession(DoorFramework& fw) {
   s.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
   fw.state.lastKeyTime = secondsOfDay(now);
 
-  fw.commandLine = parseCommandLine(fw.commandLine.raw, fw.env.get("IRQ"), s.irq, s.useFossil);
+  s.irq = fw.commandLine.irq;
+  if (fw.commandLine.fossil) s.useFossil = 1;
 
   if (fw.commandLine.local) {
     setLocalDefaults(s, now);
@@ -218,6 +201,8 @@ void startSession(DoorFramework& fw) {
     if (blank != std::string::npos) s.firstName = s.userName.substr(0, blank);
   }
   s.localOnly = s.baudRate == "LOCAL" ? 1 : 0;
+  // The drop file's display switch: off, the sysop's screen stays blank.
+  fw.local.setShown(s.localDisplay != 0);
   fw.output.clearScreen(0);
 
   if (s.localOnly == 0) {

@@ -1,17 +1,19 @@
 #pragma once
-// Door start-up: command line, configuration lines 1-4, drop file, port.
-#include <string>
-#include <vector>
-
-#include "frame/frame_state.h"
+// Door start-up: configuration lines 1-4, drop file, port.
+#include "frame/command_line.h"
+#include "platform/standard_descriptors.h"
 
 namespace alms {
 
 struct DoorFramework;
 
-// Reads the command line words (argv after the program name, joined by blanks).
-CommandLine parseCommandLine(const std::string& line, const std::string& irqVariable,
-                             int16_t& irq, int16_t& useFossil);
+// Where the log line says the caller's standard line was found closed.
+inline constexpr int kStandardLineLocation = 5;
+
+// "FD" puts the caller on standard input and output: a door started with
+// either of them closed has no caller, and fails at once with Failure(68).
+void checkStandardLine(const CommandLine& commandLine, const StandardDescriptors& started);
+
 // Fills the session, leaves the configuration file open in fw.configFile
 // (except in a local session) and opens the port for a remote caller.
 void startSession(DoorFramework& fw);

@@ -5,6 +5,13 @@
 namespace alms {
 
 LocalConsole::LocalConsole(std::unique_ptr<SysopTerminal> terminal)
-    : terminal_(terminal ? std::move(terminal) : std::make_unique<HeadlessTerminal>()) {}
+    : terminal_(terminal ? std::move(terminal) : std::make_unique<HeadlessTerminal>()) {
+  blank_.showCursor(false);
+}
+
+void LocalConsole::setShown(bool on) {
+  shown_ = on;
+  refresh();
+}
 
 }  // namespace alms

@@ -20,14 +20,22 @@ class LocalConsole {
   const TextScreen& screen() const { return screen_; }
   // Bytes for the console device, escape sequences interpreted.
   void writeDevice(std::string_view bytes) { ansi_.write(bytes); }
-  // Shows what changed on the real terminal.
-  void refresh() { terminal_->show(screen_); }
+  // Shows what changed on the real terminal: the model, or a blank screen
+  // while the display is off.
+  void refresh() { terminal_->show(shown_ ? screen_ : blank_); }
+  // The sysop's display switch. Off, the model goes on following the
+  // session (the caller's screen can be repainted from it) but nothing of
+  // it is shown.
+  void setShown(bool on);
+  bool shown() const { return shown_; }
   std::optional<uint16_t> readKey() { return terminal_->readKey(); }
   int keyboardFd() const { return terminal_->keyboardFd(); }
   SysopTerminal& terminal() { return *terminal_; }
 
  private:
   TextScreen screen_;
+  TextScreen blank_;
+  bool shown_ = true;
   AnsiConsole ansi_{screen_};
   std::unique_ptr<SysopTerminal> terminal_;
 };

@@ -28,7 +28,7 @@ class DialogueFlow : public ::testing::Test {
     writeFile("CREDIT.LET", "Card body.\r\n");
     writeFile("PRICEG", "\x1b[1;33mPrices\x1b[0m\r\n");
     f_.env.set("ALMS_LPT1", dir_ / "printer.out");
-    f_.fw.commandLine.raw = "ALMSG.CFG LOCAL";
+    f_.fw.commandLine = parseCommandLine("ALMSG.CFG LOCAL");
   }
 
   void keys(std::string_view text) {

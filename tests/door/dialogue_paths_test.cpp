@@ -43,7 +43,7 @@ class DialoguePaths : public ::testing::TestWithParam<PathCase> {
     writeFile("CREDIT.LET", "Card body.\r\n");
     writeFile("PRICEG", "Prices\r\n");
     f_.env.set("ALMS_LPT1", dir_ / "printer.out");
-    f_.fw.commandLine.raw = "ALMSG.CFG LOCAL";
+    f_.fw.commandLine = parseCommandLine("ALMSG.CFG LOCAL");
   }
   void run(const PathCase& c) {
     writeFile("ALMSG.CFG", std::string("DOOR.SYS\r\nTest BBS\r\nDana\r\nReyes\r\n0\r\n") + c.cardOptions +

@@ -20,7 +20,7 @@ const std::string kClear = "\x1b[2J";
 // start the caller's bytes arrive, the sysop presses keys, or the test looks.
 class TimedLine : public test::ScriptedLine {
  public:
-  TimedLine(const Clock& clock, HeadlessTerminal*& keys)
+  TimedLine(const Clock& clock, test::ShownTerminal*& keys)
       : clock_(clock), keys_(keys), startMs_(clock.monotonicMs()) {}
 
   void callerTypes(int at, std::string text) { events_.push_back({at, std::move(text), {}, {}}); }
@@ -64,7 +64,7 @@ class TimedLine : public test::ScriptedLine {
   }
 
   const Clock& clock_;
-  HeadlessTerminal*& keys_;
+  test::ShownTerminal*& keys_;
   int64_t startMs_;
   std::vector<Event> events_;
 };
@@ -165,19 +165,26 @@ TEST_F(ChatShellTest, F10DuringAChatDoesNothing) {
   EXPECT_EQ(fw.state.chatActive, 0);
 }
 
+// With the display off the caller's screen is still kept, so the caller gets
+// it back after the chat while the sysop's screen goes blank again.
 TEST_F(ChatShellTest, LocalDisplayOffComesBackBlankWhileTheCallerIsRepainted) {
-  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
   fw.console.handleSysopKey(0x4300);  // F9: local display off
   ASSERT_EQ(session.localDisplay, 0);
+  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
   bool sysopSawTheChat = false;
-  talk.then(2, [&] { sysopSawTheChat = screenShows("Sysop CHAT active"); });
+  talk.then(2, [&] {
+    sysopSawTheChat = keys->shown.rowText(1).find("Sysop CHAT active") != std::string::npos;
+  });
   chatFor(5);
   EXPECT_TRUE(sysopSawTheChat);
   EXPECT_EQ(session.localDisplay, 0);
-  for (int r = 1; r <= TextScreen::kRows; ++r) EXPECT_EQ(row(r), std::string(80, ' ')) << r;
+  for (int r = 1; r <= TextScreen::kRows; ++r) EXPECT_EQ(shownRow(r), std::string(80, ' ')) << r;
+  EXPECT_EQ(row(5).substr(0, 11), "caller text");
   // The caller's screen is cleared and its 23 rows written again.
   const std::string repaint = sentAfter(kClear);
-  EXPECT_EQ(count(repaint, std::string(80, ' ')), 23);
+  // The first cell of a colour goes out alone, the rest of the run after it.
+  EXPECT_NE(repaint.find("aller text"), std::string::npos);
+  EXPECT_EQ(count(repaint, std::string(80, ' ')), 22);
   EXPECT_EQ(count(repaint, "\r\n"), 22);
 }
 

@@ -247,16 +247,35 @@ TEST_F(ConsoleTest, F8EndsTheSessionWithGoodbye) {
   EXPECT_NE(caller.sent.find("Thank you for using"), std::string::npos);
 }
 
+// Nothing is drawn with the display off, but the clock that the time limit
+// and the write-back read still runs.
+TEST_F(ConsoleTest, SessionClockRunsWithTheDisplayOff) {
+  console().handleSysopKey(kF9);
+  session.minutesLeft = 60;
+  session.minutesLeftNow = 0;
+  session.timePenalty = -5;
+  clock.advanceMs(3 * 60 * 1000);
+  fw.output.clearScreen(0);
+  EXPECT_EQ(session.minutesInDoor, 3);
+  EXPECT_EQ(session.minutesLeftNow, 62);
+  EXPECT_EQ(shownRow(25), std::string(80, ' '));
+}
+
+// Off, the sysop's terminal is blank while the caller's screen is still
+// followed; on again, it shows the caller's screen as it is now.
 TEST_F(ConsoleTest, F9TurnsTheLocalScreenOffAndBackOn) {
   fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
   console().handleSysopKey(kF9);
   EXPECT_EQ(session.localDisplay, 0);
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), std::string(80, ' ')) << r;
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(shownRow(r), std::string(80, ' ')) << r;
+  EXPECT_FALSE(keys->shown.cursorVisible());
   fw.output.putText("more", 15, 0, 0, 0, 6, 1, 0, 0, 0, 0);
-  EXPECT_EQ(row(6), std::string(80, ' '));
+  EXPECT_EQ(shownRow(6), std::string(80, ' '));
   console().handleSysopKey(kF9);
   EXPECT_EQ(session.localDisplay, -1);
-  EXPECT_EQ(at(25, 60, 9), "HOME=Help");
+  EXPECT_EQ(shownRow(5).substr(0, 11), "caller text");
+  EXPECT_EQ(shownRow(6).substr(0, 4), "more");
+  EXPECT_EQ(shownRow(25).substr(59, 9), "HOME=Help");
   EXPECT_EQ(local.screen().windowBottom(), 23);
 }
 

@@ -62,11 +62,22 @@ class FakeWait : public EventWait {
   FakeClock& clock_;
 };
 
+// A terminal without a screen that keeps what it was last asked to show:
+// what the sysop sees, as opposed to the model behind it.
+class ShownTerminal : public HeadlessTerminal {
+ public:
+  void show(const TextScreen& screen) override {
+    shown.restoreCells(screen.cells());
+    shown.showCursor(screen.cursorVisible());
+  }
+  TextScreen shown;
+};
+
 struct FrameFixture {
   FakeClock clock{LocalTime{1994, 12, 10, 9, 15, 2}};
   FakeWait waiter{clock};
   Environment env;
-  HeadlessTerminal* keys = nullptr;  // owned by local
+  ShownTerminal* keys = nullptr;  // owned by local
   LocalConsole local{makeTerminal()};
   CallerSession session;
   ScriptedLine* line = nullptr;  // owned by fw.serial
@@ -90,12 +101,14 @@ struct FrameFixture {
   }
 
   std::unique_ptr<SysopTerminal> makeTerminal() {
-    auto t = std::make_unique<HeadlessTerminal>();
+    auto t = std::make_unique<ShownTerminal>();
     keys = t.get();
     return t;
   }
   // The local screen's row as text.
   std::string row(int r) const { return local.screen().rowText(r); }
+  // The row as the sysop's terminal shows it (blank while the display is off).
+  std::string shownRow(int r) const { return keys->shown.rowText(r); }
 };
 
 }  // namespace alms::test

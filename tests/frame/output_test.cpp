@@ -132,10 +132,11 @@ TEST_F(OutputTest, LocalScreenShowsTheCallersTextAndColours) {
   EXPECT_EQ(at(3, 14), (Cell{'n', 0xCC}));  // blinking bright red on red
   EXPECT_EQ(local.screen().attribute(), 0x0F);
 
+  // The model follows the caller's screen with the display off too.
   session.localDisplay = 0;
-  out().putText("hidden", 15, 0, 0, 0, 6, 1, 0, 0, 0, 0);
-  EXPECT_EQ(row(6).substr(0, 6), "      ");
-  EXPECT_NE(sent().find("hidden"), std::string::npos);
+  out().putText("unshown", 15, 0, 0, 0, 6, 1, 0, 0, 0, 0);
+  EXPECT_EQ(row(6).substr(0, 7), "unshown");
+  EXPECT_NE(sent().find("unshown"), std::string::npos);
 }
 
 TEST_F(OutputTest, NewLinesScrollAtTheLastRow) {

@@ -72,7 +72,7 @@ class SessionEndTest : public ::testing::Test, public test::FrameFixture {
   void SetUp() override {
     test::attachKept(*this, kept_);
     session.dropFileType = dropfile_type::chainTxt;
-    fw.commandLine.raw = "ALMSG.CFG";
+    fw.commandLine = parseCommandLine("ALMSG.CFG");
   }
   void endSession(std::string_view mode) {
     EXPECT_THROW(fw.ending.endSession(mode), ProgramExit);
@@ -148,7 +148,7 @@ TEST_F(SessionEndTest, GoodbyeLeadingBlanksForAPlainCaller) {
 }
 
 TEST_F(SessionEndTest, LocalCommandLineSkipsGoodbyeAndWriteBack) {
-  fw.commandLine.raw = "ALMSG.CFG LOCAL";
+  fw.commandLine = parseCommandLine("ALMSG.CFG LOCAL");
   session.dropFileType = 0;  // would show the write-back error
   session.localOnly = 1;
   endSession("Y");
@@ -158,9 +158,8 @@ TEST_F(SessionEndTest, LocalCommandLineSkipsGoodbyeAndWriteBack) {
   EXPECT_FALSE(line->closed);  // a local session has no port to close
 }
 
-TEST_F(SessionEndTest, LocalFromTheRawCommandLineBeforeItWasRead) {
-  fw.commandLine.upper.clear();
-  fw.commandLine.raw = "almsg.cfg local";
+TEST_F(SessionEndTest, LocalInAnyLetterCase) {
+  fw.commandLine = parseCommandLine("almsg.cfg local");
   session.dropFileType = 0;
   endSession("N");
   EXPECT_TRUE(screenHas("Returning you to DOS"));

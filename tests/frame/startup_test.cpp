@@ -12,37 +12,60 @@
 namespace alms {
 namespace {
 
-TEST(ParseCommandLine, WordsAnywhereInTheLine) {
+TEST(ParseCommandLine, SwitchesAreFoundInTheWordsAfterThePath) {
   struct Case {
     std::string line, irqVariable;
     bool local, fossil;
     int16_t irq;
     std::string configPath;
   } cases[] = {
-      {"C:\\LOCALBBS\\ALMSG.CFG", "", true, false, 0, "C:\\LOCALBBS\\ALMSG.CFG"},
-      {"C:\\FDOOR\\ALMSG.CFG", "", false, true, 0, "C:\\FDOOR\\ALMSG.CFG"},
+      {"ALMSG.CFG", "", false, false, 0, "ALMSG.CFG"},
       {"  almsg.cfg local", "", true, false, 0, "almsg.cfg"},
+      {"ALMSG.CFG Fd", "", false, true, 0, "ALMSG.CFG"},
       {"ALMSG.CFG /5", "", false, false, 5, "ALMSG.CFG"},
       {"ALMSG.CFG /10", "", false, false, 10, "ALMSG.CFG"},
       {"ALMSG.CFG /5 %IRQ%", "7", false, false, 7, "ALMSG.CFG"},
-      {"ALMSG.CFG * %IRQ%", "7", false, false, 7, "ALMSG.CFG"},
+      {"ALMSG.CFG * %irq%", "7", false, false, 7, "ALMSG.CFG"},
+      {"ALMSG.CFG /%IRQ%", "11", false, false, 11, "ALMSG.CFG"},
       {"ALMSG.CFG *", "7", false, false, 0, "ALMSG.CFG"},
+      {"ALMSG.CFG %IRQ%", "7", false, false, 0, "ALMSG.CFG"},
       {"ALMSG.CFG FD /3", "", false, true, 3, "ALMSG.CFG"},
-      {"", "", false, false, 9, ""},
+      {"ALMSG.CFG local fd", "", true, true, 0, "ALMSG.CFG"},
+      {"LOCAL", "", true, false, 0, ""},
+      {"local", "", true, false, 0, ""},
+      {"", "", false, false, 0, ""},
+      // Nothing in the path counts, whatever its letter case.
+      {"C:\\LOCALBBS\\ALMSG.CFG", "", false, false, 0, "C:\\LOCALBBS\\ALMSG.CFG"},
+      {"C:\\FDOOR\\ALMSG.CFG", "", false, false, 0, "C:\\FDOOR\\ALMSG.CFG"},
+      {"/usr/local/bbs/almsg.cfg", "", false, false, 0, "/usr/local/bbs/almsg.cfg"},
+      {"/home/fdavis/SFDOORS/ALMSG.CFG", "", false, false, 0, "/home/fdavis/SFDOORS/ALMSG.CFG"},
+      {"/srv/bbs/5*/ALMSG.CFG %IRQ%", "7", false, false, 0, "/srv/bbs/5*/ALMSG.CFG"},
+      {"/usr/local/ALMSG.CFG FD", "", false, true, 0, "/usr/local/ALMSG.CFG"},
   };
   for (const Case& c : cases) {
-    int16_t irq = 9, useFossil = 0;
-    const CommandLine words = parseCommandLine(c.line, c.irqVariable, irq, useFossil);
+    const CommandLine words = parseCommandLine(c.line, c.irqVariable);
     EXPECT_EQ(words.local, c.local) << c.line;
     EXPECT_EQ(words.fossil, c.fossil) << c.line;
-    EXPECT_EQ(useFossil, c.fossil ? 1 : 0) << c.line;
-    // Without "/" or "*" the IRQ is left as it was.
-    EXPECT_EQ(irq, c.line.find_first_of("/*") == std::string::npos ? 9 : c.irq) << c.line;
+    EXPECT_EQ(words.irq, c.irq) << c.line;
     EXPECT_EQ(words.configPath, c.configPath) << c.line;
-    EXPECT_EQ(words.raw, c.line);
   }
-  int16_t irq = 0, useFossil = 0;
-  EXPECT_EQ(parseCommandLine("  a.cfg local", "", irq, useFossil).upper, "A.CFG LOCAL");
+}
+
+TEST(CheckStandardLine, FdWithAClosedStandardDescriptorFails) {
+  const CommandLine fd = parseCommandLine("ALMSG.CFG FD");
+  const CommandLine com = parseCommandLine("ALMSG.CFG");
+  EXPECT_NO_THROW(checkStandardLine(fd, {true, true, false}));
+  EXPECT_NO_THROW(checkStandardLine(com, {false, false, true}));
+  for (const StandardDescriptors closed : {StandardDescriptors{false, true, true},
+                                           StandardDescriptors{true, false, true}}) {
+    try {
+      checkStandardLine(fd, closed);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.errorNumber(), error::deviceUnavailable);
+      EXPECT_EQ(f.location(), kStandardLineLocation);
+    }
+  }
 }
 
 // A DOOR.SYS for a remote caller on COM1.
@@ -70,7 +93,7 @@ class StartupTest : public ::testing::Test, public test::SessionFixture {
     dir.writeLines("ALMSG.CFG", lines);
   }
   void start(const std::string& commandLine = "ALMSG.CFG") {
-    fw.commandLine.raw = commandLine;
+    fw.commandLine = parseCommandLine(commandLine, env.get("IRQ"));
     startSession(fw);
   }
   // True when start-up ended the program.
@@ -143,7 +166,7 @@ TEST_F(StartupTest, MissingDropFileIsReportedWithItsPlaceCode) {
     fx.env.set("ALMS_DRIVE_C", here.path());
     fx.env.set("ALMS_DRIVE_X", here.path());
     here.writeLines("ALMSG.CFG", {c.path, "BBS", "A", "B"});
-    fx.fw.commandLine.raw = "ALMSG.CFG";
+    fx.fw.commandLine = parseCommandLine("ALMSG.CFG");
     const int64_t start = fx.clock.monotonicMs();
     EXPECT_THROW(startSession(fx.fw), ProgramExit) << c.path;
     EXPECT_NE(here.read("LINTEL.ERR").find("ERROR #  53  in Line" + numberText(c.placeCode) + " ON"),
@@ -179,7 +202,7 @@ TEST_F(StartupTest, GtUserPortAndNodeFromTheConfiguration) {
     lines.insert(lines.end(), c.more.begin(), c.more.end());
     here.writeLines("ALMSG.CFG", lines);
     fx.session.comPort = 0;
-    fx.fw.commandLine.raw = "ALMSG.CFG";
+    fx.fw.commandLine = parseCommandLine("ALMSG.CFG");
     EXPECT_THROW(startSession(fx.fw), ProgramExit);  // no GTUSER.BBS here
     EXPECT_EQ(fx.session.comPort, c.port) << lines.size();
     EXPECT_EQ(fx.session.nodeNumber, c.node) << lines.size();
@@ -244,6 +267,19 @@ TEST_F(StartupTest, LocalWithAConfigurationFileReadsItsOwnItems) {
   EXPECT_EQ(session.dropFilePath, "");
   ASSERT_TRUE(fw.configFile.has_value());
   EXPECT_EQ(fw.configFile->readItem(), "0");
+  EXPECT_EQ(fw.configFile->readItem(), "Y");
+}
+
+// A GTUSER.BBS set-up keeps the port and node on lines 5 and 6; a local
+// session passes over them too, so the door's items start on line 7.
+TEST_F(StartupTest, LocalWithAGtUserConfigurationSkipsThePortAndNodeLines) {
+  configure("C:\\BBS\\gtuser.bbs", {"2", "3", "0", "N", "Y"});
+  start("ALMSG.CFG LOCAL");
+  EXPECT_EQ(session.comPort, 1);
+  EXPECT_EQ(session.nodeNumber, 1);
+  ASSERT_TRUE(fw.configFile.has_value());
+  EXPECT_EQ(fw.configFile->readItem(), "0");
+  EXPECT_EQ(fw.configFile->readItem(), "N");
   EXPECT_EQ(fw.configFile->readItem(), "Y");
 }
 

@@ -1,0 +1,46 @@
+#include "frame/command_line.h"
+
+#include <algorithm>
+
+#include "common/basic_text.h"
+
+namespace alms {
+namespace {
+
+bool contains(std::string_view text, std::string_view word) {
+  return text.find(word) != std::string_view::npos;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::string_view line, std::string_view irqVariable) {
+  CommandLine words;
+  const std::string trimmed = trimLeftBlanks(line);
+  const size_t firstEnd = std::min(trimmed.find(' '), trimmed.size());
+  const std::string first = trimmed.substr(0, firstEnd);
+  // The switches may share a word ("/%IRQ%", "*%IRQ%"), so each is looked
+  // for anywhere in the words after the path.
+  const std::string rest = upperAscii(std::string_view(trimmed).substr(firstEnd));
+
+  // A sysop's "almsdoor LOCAL" names no configuration file.
+  if (upperAscii(first) == "LOCAL") {
+    words.local = true;
+  } else {
+    words.configPath = first;
+  }
+  words.local = words.local || contains(rest, "LOCAL");
+  words.fossil = contains(rest, "FD");
+
+  const size_t slash = rest.find('/');
+  if (slash != std::string::npos || contains(rest, "*")) {
+    if (contains(rest, "%IRQ%")) {
+      words.irq = readInt16(irqVariable);
+    } else if (slash != std::string::npos) {
+      words.irq = readInt16(std::string_view(rest).substr(slash + 1, 2));
+    }
+    // "*" alone names no IRQ: the port's standard one.
+  }
+  return words;
+}
+
+}  // namespace alms
