@@ -8,6 +8,10 @@ namespace alms {
 
 namespace {
 
+// Two-digit years from 80 are 19yy, below it 20yy: the day number's 16 bits
+// hold dates up to 2079.
+constexpr int kFirstYearOf1900s = 80;
+
 constexpr std::array<int, 12> daysBeforeMonth{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 // BASIC's MID$: characters from `start` (from 1), clipped to the text.
@@ -29,8 +33,12 @@ int32_t dayNumber(int year, int month, int day) {
 }
 
 int32_t dayNumberOfYymmdd(std::string_view yymmdd) {
-  return dayNumber(1900 + readInt16(mid(yymmdd, 1, 2)), readInt16(mid(yymmdd, 3, 2)),
-                   readInt16(mid(yymmdd, 5, 2)));
+  const int yy = readInt16(mid(yymmdd, 1, 2));
+  const int month = readInt16(mid(yymmdd, 3, 2));
+  const int day = readInt16(mid(yymmdd, 5, 2));
+  // No date at all ("000000", blanks) stays day 0: no expiry.
+  if (yy == 0 && month == 0 && day == 0) return 0;
+  return dayNumber(yy >= 0 && yy < kFirstYearOf1900s ? 2000 + yy : 1900 + yy, month, day);
 }
 
 std::string yymmddToMmDdYy(std::string_view yymmdd) {

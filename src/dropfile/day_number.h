@@ -12,7 +12,8 @@ namespace alms {
 // counts. A month outside 1..12 adds no days.
 int32_t dayNumber(int year, int month, int day);
 
-// yymmdd (year 1900 + yy) as a day number; non-digits read as 0.
+// yymmdd as a day number: yy from 80 is 19yy, below 80 20yy; non-digits
+// read as 0, and a date that is all 0 (no date) gives 0.
 int32_t dayNumberOfYymmdd(std::string_view yymmdd);
 
 // "930315" -> "03-15-93"; blanks are trimmed first, so a blank date gives "--".

@@ -14,6 +14,7 @@ namespace alms {
 namespace {
 
 constexpr int kIllegalFunctionCall = 5;
+constexpr int kMinutesPerDay = 1440;
 
 struct Words {
   std::string firstName, lastName, rate, terminal, lastDate, minutesA, minutesB;
@@ -90,8 +91,9 @@ void readGtUser(CallerSession& s, const DropFileContext& ctx) {
   if (w.terminal == "ANSI") s.colourMode = -1;
   s.lastDateOn = w.lastDate;
   setLogonTime(s, line.substr(line.size() < 5 ? 0 : line.size() - 5));
-  // Not corrected across midnight.
-  const int sinceLogon = minuteOfDay(ctx.clock.now()) - s.logonMinute;
+  // A door started before the logon minute runs on the day after the logon.
+  int sinceLogon = minuteOfDay(ctx.clock.now()) - s.logonMinute;
+  if (sinceLogon < 0) sinceLogon += kMinutesPerDay;
   s.minutesLeft = toInt16(std::min<int>(readInt16(w.minutesA), readInt16(w.minutesB)) - sinceLogon);
   s.localDisplay = -1;
 }

@@ -114,7 +114,10 @@ void Output::clearScreen(int bg) {
   FrameState& st = fw_.state;
   st.cursorRow = 1;
   st.cursorCol = 1;
-  const std::string clear = ansiColour(15, foldBackground(bg), fw_.session.colourMode != 0) + "\x1b[2J";
+  // ESC[2J homes the cursor on a DOS ANSI driver but not on a VT100-style
+  // terminal (xterm, PuTTY, most telnet clients): ESC[H homes it on both.
+  const std::string clear =
+      ansiColour(15, foldBackground(bg), fw_.session.colourMode != 0) + "\x1b[2J\x1b[H";
 
   sendToCaller(fw_.session.ansiMode != 0 ? std::string_view(clear) : std::string_view("\f"));
   fw_.local.screen().moveCursor(1, 1);

@@ -24,9 +24,21 @@ TEST(DayNumber, CountsQuarterDaysPerYearWithoutLeapCorrection) {
 }
 
 TEST(DayNumber, OfYymmdd) {
-  EXPECT_EQ(dayNumberOfYymmdd("930315"), 34042);
-  EXPECT_EQ(dayNumberOfYymmdd("      "), 0);
-  EXPECT_EQ(dayNumberOfYymmdd(""), 0);
+  struct Case {
+    const char* yymmdd;
+    int32_t day;
+  } cases[] = {
+      {"930315", 34042},
+      {"800101", 80 * 36525 / 100 + 1},
+      {"991231", 36159 + 334 + 31},
+      {"261231", 126 * 36525 / 100 + 334 + 31},  // 2026, not 1926
+      {"000101", 36525 + 1},
+      {"790101", 179 * 36525 / 100 + 1},  // the last year below 80
+      {"000000", 0},                              // no expiry
+      {"      ", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dayNumberOfYymmdd(c.yymmdd), c.day) << c.yymmdd;
 }
 
 TEST(DayNumber, YymmddToMmDdYy) {

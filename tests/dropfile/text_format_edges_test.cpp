@@ -175,6 +175,26 @@ TEST_F(Edges, GtUserLevelOfTheFirstCharacter) {
   for (const auto& c : cases) EXPECT_EQ(gtUserLevel(c.line), c.level) << c.line;
 }
 
+// Minutes left are the smaller limit less the minutes since the logon; a
+// door started after midnight counts the logon as yesterday's.
+TEST_F(Edges, GtUserMinutesSinceTheLogonAcrossMidnight) {
+  struct Case {
+    LocalTime doorStart;
+    const char* logon;
+    int16_t minutesLeft;
+  } cases[] = {
+      {{1994, 12, 11, 0, 10, 0}, "23:50", 60 - 20},
+      {{1994, 12, 10, 23, 59, 0}, "23:50", 60 - 9},
+      {{1994, 12, 11, 0, 0, 0}, "00:00", 60},
+      {{1994, 12, 11, 0, 0, 0}, "00:01", 60 - 1439},
+  };
+  for (const Case& c : cases) {
+    clock.set(c.doorStart);
+    read(kGtUser, crlfLines({std::string("5 Ann Lee X 2400 ANSI 01/02/94 90 60 ") + c.logon}));
+    EXPECT_EQ(s.minutesLeft, c.minutesLeft) << c.logon;
+  }
+}
+
 TEST_F(Edges, GtUserWithTooFewBlanksStops) {
   for (const char* line : {"A Walter Brennan DAYTON 14400 ANSI 03/14/93 60 09:05", "A", ""}) {
     try {

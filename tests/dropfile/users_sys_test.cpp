@@ -125,6 +125,19 @@ TEST_F(UsersSys, WriteBackChangesOnlyTheListedOffsets) {
   EXPECT_EQ(callerRecordOnDisk(), user) << testing::differingOffsets(callerRecordOnDisk(), user);
 }
 
+// An expiry of 12-31-26 is in 2026: written as 1926 the BBS would see an
+// account expired long ago.
+TEST_F(UsersSys, ExpiryBelowYear80IsWrittenAsThe2000s) {
+  layOutType2();
+  readUsersSys(session, ctx);
+  session.expirationDate = "261231";
+  writeUsersSys(session, ctx);
+  const std::string written = get("PCB/USERS.SYS");
+  ASSERT_EQ(written.size(), 258u);
+  const int day = static_cast<uint8_t>(written[222]) | static_cast<uint8_t>(written[223]) << 8;
+  EXPECT_EQ(day, 126 * 36525 / 100 + 334 + 31);
+}
+
 TEST_F(UsersSys, WritesUsersFileThenPcboardSysThenUsersSys) {
   layOutType2();
   readUsersSys(session, ctx);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint16_t kF5 = 0x3F00, kF10 = 0x4400;
 constexpr uint16_t kEsc = 27, kEnter = 13;
-const std::string kClear = "\x1b[2J";
+const std::string kClear = "\x1b[2J\x1b[H";
 
 // The caller's line with a timetable: at a given second after the test's
 // start the caller's bytes arrive, the sysop presses keys, or the test looks.

@@ -115,7 +115,7 @@ TEST_F(DisplayTest, ControlZEndsATextFile) {
 TEST_F(DisplayTest, ModeOneClearsFirstModeTwoWritesThroughPutText) {
   write("TEXT", "one\r\ntwo\r\n");
   fw.display.showTextFile("TEXT", 0, 1);
-  EXPECT_EQ(sent().substr(0, 14), E + "[1;37;40m" + E + "[2J");
+  EXPECT_EQ(sent().substr(0, 17), E + "[1;37;40m" + E + "[2J" + E + "[H");
 
   sent().clear();
   fw.state.cursorRow = 5;

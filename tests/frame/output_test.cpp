@@ -181,7 +181,7 @@ TEST_F(OutputTest, ClearScreenFoldsTheBackground) {
     sent().clear();
     fw.state.cursorRow = 9;
     out().clearScreen(c.bg);
-    EXPECT_EQ(sent(), E + c.selection + E + "[2J") << c.bg;
+    EXPECT_EQ(sent(), E + c.selection + E + "[2J" + E + "[H") << c.bg;
     EXPECT_EQ(fw.state.cursorRow, 1);
     EXPECT_EQ(fw.state.cursorCol, 1);
   }
