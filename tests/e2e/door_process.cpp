@@ -35,6 +35,8 @@ DoorProcess::DoorProcess(const DoorRun& run) {
     if (console_.slaveFd() > 2) close(console_.slaveFd());
     int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 2);
+    if (devnull > 2) close(devnull);
+    for (int fd : run.closedFds) close(fd);
     if (chdir(run.dir.c_str()) != 0) _exit(127);
     std::vector<char*> argv, envp;
     for (auto& a : argText) argv.push_back(a.data());

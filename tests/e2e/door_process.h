@@ -25,6 +25,7 @@ struct DoorRun {
   std::vector<std::string> args;         // command-line words
   std::map<std::string, std::string> env;  // on top of PATH, HOME, TERM
   CallerWiring wiring = CallerWiring::stdio;
+  std::vector<int> closedFds = {};       // standard descriptors the door starts without
 };
 
 class DoorProcess {

@@ -553,5 +553,66 @@ TEST(DropFileLocalRate, PcboardSysLocalRateStartsALocalSession) {
   EXPECT_FALSE(fs::exists(dir + "/LINTEL.ERR"));
 }
 
+// The drop file's local-display switch off: nothing is drawn for the sysop,
+// but the session clock runs, so the caller keeps his time and the BBS gets
+// the minutes left and used back.
+TEST(DropFileLocalDisplayOff, SessionClockRunsAndIsWrittenBack) {
+  struct Case {
+    const char* name;
+    const char* configLine1;
+    std::vector<DiskFile> files;
+    int minutesHandedOver;
+  } cases[] = {
+      {"door_sys", "DOOR.SYS",
+       {{"DOOR.SYS", withEdits(readFile(std::string(ALMS_DEMO_DIR) + "/DOOR.SYS"), {{6, "N"}})}},
+       60},
+      {"pcboard_sys", "C:\\PCB\\PCBOARD.SYS",
+       {{"PCB/PCBOARD.SYS", pcboardSys("14400").text(0, " 0").bytes},
+        {"PCB/PCBOARD.DAT", pcboardDat()},
+        {"PCB/MAIN/USERS", usersFile()}},
+       45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = makeWorkDir(std::string("display_off_") + c.name);
+    auto cfg = crlfLines(readFile(dir + "/ALMSG.CFG"));
+    cfg.at(0) = c.configLine1;
+    writeFile(dir + "/ALMSG.CFG", joinCrlf(cfg));
+    for (const auto& f : c.files) {
+      fs::create_directories((fs::path(dir) / f.path).parent_path());
+      writeFile(dir + "/" + f.path, f.bytes);
+    }
+    RunWindow window;
+    window.first = minuteOfDayNow();
+    {
+      DoorProcess door({dir, {"ALMSG.CFG"}, doorEnvironment(dir), CallerWiring::comPort});
+      ASSERT_TRUE(door.expectCallerBytes("Press (")) << door.caller().screenText();  // title page
+      door.caller().type("\r");
+      ASSERT_TRUE(door.expectCallerBytes("Press (")) << door.caller().screenText();  // price list
+      EXPECT_EQ(door.caller().received().find("time has expired"), std::string::npos);
+      EXPECT_EQ(door.console().row(24), "");  // the sysop's screen stays blank
+      door.caller().hangUp();
+      ASSERT_EQ(door.waitExit(10s), 0);
+    }
+    window.last = minuteOfDayNow();
+    EXPECT_FALSE(fs::exists(dir + "/LINTEL.ERR")) << readFile(dir + "/LINTEL.ERR");
+    const std::string written = readFile(dir + "/" + c.files.front().path);
+    if (c.configLine1 == std::string("DOOR.SYS")) {
+      const auto lines = crlfLines(written);
+      ASSERT_GE(lines.size(), 19u);
+      EXPECT_EQ(lines[5], "N");
+      EXPECT_TRUE(window.minutesLeft(c.minutesHandedOver).count(std::atoi(lines[18].c_str())))
+          << "minutes left " << lines[18];
+    } else {
+      ASSERT_EQ(written.size(), 128u);
+      EXPECT_EQ(written.substr(0, 2), " 0");
+      EXPECT_TRUE(window.minutesLeft(c.minutesHandedOver).count(int16At(written, 109)))
+          << "minutes left " << int16At(written, 109);
+      EXPECT_TRUE(window.minutesSince(kPcbLogonMinute).count(int16At(written, 54)))
+          << "minutes used " << int16At(written, 54);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace alms::e2e
