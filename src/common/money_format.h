@@ -1,5 +1,6 @@
 #pragma once
-// The "####,.##" money field of reports and screens.
+// The "####,.##" and "$####,.##" money fields of reports and screens.
+#include <cstdint>
 #include <string>
 
 namespace alms {
@@ -7,5 +8,10 @@ namespace alms {
 // The value rounded to cents with thousands commas, right-aligned in 8
 // columns; a value too wide for them is written in full after a "%".
 std::string moneyFormat(double value);
+// The same field for an exact amount in whole cents.
+std::string moneyFormatCents(int64_t cents);
+// "$" followed by the field above.
+std::string dollarFormat(double value);
+std::string dollarFormatCents(int64_t cents);
 
 }  // namespace alms

@@ -64,16 +64,31 @@ DonorRecord readDonorRecord(ItemReader& in) { return readFields(in, kDonorFields
 
 DonorRecord readVersion1Record(ItemReader& in) { return readFields(in, kVersion1Fields); }
 
-std::vector<DonorRecord> readDonorFile(std::string bytes) {
-  // Blank lines after the last record (a hand edit) would be skipped before a
-  // field anyway; dropping them lets the end test see the end of the data.
+namespace {
+
+// Blank lines after the last record (a hand edit) would be skipped before a
+// field anyway; dropping them lets the end test see the end of the data.
+ItemReader donorData(std::string bytes) {
   std::size_t end = bytes.find('\x1a');
   if (end == std::string::npos) end = bytes.size();
   while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\r' || bytes[end - 1] == '\n')) {
     --end;
   }
   bytes.resize(end);
-  ItemReader in(std::move(bytes));
+  return ItemReader(std::move(bytes));
+}
+
+}  // namespace
+
+std::vector<std::string> readDonorFields(std::string bytes) {
+  ItemReader in = donorData(std::move(bytes));
+  std::vector<std::string> fields;
+  while (!in.atEnd()) fields.push_back(readDonorField(in));
+  return fields;
+}
+
+std::vector<DonorRecord> readDonorFile(std::string bytes) {
+  ItemReader in = donorData(std::move(bytes));
   std::vector<DonorRecord> records;
   do {
     records.push_back(readDonorRecord(in));

@@ -27,6 +27,9 @@ DonorRecord readVersion1Record(ItemReader& in);
 // Every record of a whole file: one record is read before the first test for
 // the end, so empty data or data ending inside a record throws Failure(62).
 std::vector<DonorRecord> readDonorFile(std::string bytes);
+// Every field of a whole file, whatever the layout (the converter tells
+// the layouts apart by where the record marks stand).
+std::vector<std::string> readDonorFields(std::string bytes);
 
 // "V", "M", "A", "D" as whole text to the card's display name; anything else "Cash".
 std::string decodeCardType(std::string_view cardType);

@@ -145,11 +145,13 @@ void appendToFile(const std::string& path, std::string_view bytes, unsigned mode
   fd.closeChecked(location, path);
 }
 
-void atomicRewrite(const std::string& path, std::string_view bytes, unsigned mode, int location) {
-  std::string temp = path + ".XXXXXX";
-  int raw = mkostemp(temp.data(), O_CLOEXEC);
-  if (raw < 0) throwErrno(location, path);
-  FdGuard fd(raw);
+namespace {
+
+// Writes the temporary, syncs it and renames it over the target; the
+// temporary is removed on every failure.
+void replaceWith(int rawFd, const std::string& temp, const std::string& path,
+                 std::string_view bytes, unsigned mode, int location) {
+  FdGuard fd(rawFd);
   try {
     writeAll(fd.get(), bytes, location, temp);
     syncOrThrow(fd.get(), location, temp);
@@ -167,6 +169,24 @@ void atomicRewrite(const std::string& path, std::string_view bytes, unsigned mod
     fsync(dir);
     ::close(dir);
   }
+}
+
+}  // namespace
+
+void atomicRewrite(const std::string& path, std::string_view bytes, unsigned mode, int location) {
+  std::string temp = path + ".XXXXXX";
+  int raw = mkostemp(temp.data(), O_CLOEXEC);
+  if (raw < 0) throwErrno(location, path);
+  replaceWith(raw, temp, path, bytes, mode, location);
+}
+
+void rewriteThrough(const std::string& path, const std::string& tempPath, std::string_view bytes,
+                    unsigned mode, int location) {
+  // O_NOFOLLOW: a link planted under the working file's name must not
+  // redirect donor data elsewhere.
+  int raw = openOrThrow(tempPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW,
+                        static_cast<mode_t>(mode), location);
+  replaceWith(raw, tempPath, path, bytes, mode, location);
 }
 
 std::string readRecord(const std::string& path, std::size_t recordSize, long recordNumber,

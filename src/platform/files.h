@@ -25,6 +25,11 @@ void appendToFile(const std::string& path, std::string_view bytes, unsigned mode
 // Writes a temporary file beside the target, fsyncs it and renames it over.
 void atomicRewrite(const std::string& path, std::string_view bytes, unsigned mode = 0600,
                    int location = 0);
+// The same through a temporary file of a given name (a program's own
+// working file), which never remains: it is renamed over the target or
+// removed on failure.
+void rewriteThrough(const std::string& path, const std::string& tempPath, std::string_view bytes,
+                    unsigned mode = 0600, int location = 0);
 
 // Fixed-size records numbered from 1. Reading a record past the end of the
 // file gives zero bytes for the missing part (as DOS random files did);
