@@ -19,7 +19,7 @@ DoorProcess::DoorProcess(const DoorRun& run) {
   std::vector<std::string> envText = {"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm"};
   for (const auto& [k, v] : run.env) envText.push_back(k + "=" + v);
   if (run.wiring == CallerWiring::comPort) envText.push_back("ALMS_COM1=" + caller_.slavePath());
-  std::vector<std::string> argText = {ALMSDOOR_PATH};
+  std::vector<std::string> argText = {run.program};
   argText.insert(argText.end(), run.args.begin(), run.args.end());
 
   pid_ = fork();

@@ -26,6 +26,7 @@ struct DoorRun {
   std::map<std::string, std::string> env;  // on top of PATH, HOME, TERM
   CallerWiring wiring = CallerWiring::stdio;
   std::vector<int> closedFds = {};       // standard descriptors the door starts without
+  std::string program = ALMSDOOR_PATH;   // the binary to start
 };
 
 class DoorProcess {
