@@ -32,7 +32,7 @@ std::string exportBlock(const DonorRecord& r) {
   return out;
 }
 
-void exportRecordText(const DonorRecord& record, const Environment& env) {
+void appendExportBlock(const DonorRecord& record, const Environment& env) {
   appendToFile(resolveDosPath("DONOR.TXT", env), exportBlock(record), 0600, kExportLocation);
 }
 

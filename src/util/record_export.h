@@ -11,6 +11,6 @@ namespace alms {
 std::string exportBlock(const DonorRecord& record);
 // Appends the block to "DONOR.TXT" in the current directory (found without
 // regard to case), creating it with mode 0600: it holds card numbers.
-void exportRecordText(const DonorRecord& record, const Environment& env);
+void appendExportBlock(const DonorRecord& record, const Environment& env);
 
 }  // namespace alms

@@ -40,8 +40,8 @@ TEST(RecordExport, BlockLabelsLineUpAtColumn22) {
 TEST(RecordExport, EachExportAppendsABlockToAPrivateFile) {
   test::ScratchDir dir(test::ScratchDir::Enter::yes);
   const Environment env;
-  exportRecordText(test::cardPledge(), env);
-  exportRecordText(test::cardPledge(), env);
+  appendExportBlock(test::cardPledge(), env);
+  appendExportBlock(test::cardPledge(), env);
   EXPECT_EQ(dir.read("DONOR.TXT"), kCardExport + kCardExport);
   EXPECT_EQ(fs::status(dir / "DONOR.TXT").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
@@ -50,7 +50,7 @@ TEST(RecordExport, EachExportAppendsABlockToAPrivateFile) {
 TEST(RecordExport, AnExistingFileIsFoundWhateverItsCase) {
   test::ScratchDir dir(test::ScratchDir::Enter::yes);
   dir.write("donor.txt", "kept\r\n");
-  exportRecordText(test::checkPledge(), Environment());
+  appendExportBlock(test::checkPledge(), Environment());
   EXPECT_EQ(dir.read("donor.txt"), "kept\r\n" + exportBlock(test::checkPledge()));
   EXPECT_FALSE(fs::exists(dir / "DONOR.TXT"));
 }
