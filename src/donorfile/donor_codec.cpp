@@ -40,6 +40,16 @@ DonorRecord readFields(ItemReader& in, int count) {
   return record;
 }
 
+// The data up to a Ctrl-Z, without the blanks and line ends at its end.
+std::size_t endOfData(std::string_view bytes) {
+  std::size_t end = bytes.find('\x1a');
+  if (end == std::string::npos) end = bytes.size();
+  while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\r' || bytes[end - 1] == '\n')) {
+    --end;
+  }
+  return end;
+}
+
 }  // namespace
 
 void writeDonorField(std::string& out, std::string_view text) {
@@ -64,31 +74,11 @@ DonorRecord readDonorRecord(ItemReader& in) { return readFields(in, kDonorFields
 
 DonorRecord readVersion1Record(ItemReader& in) { return readFields(in, kVersion1Fields); }
 
-namespace {
-
-// Blank lines after the last record (a hand edit) would be skipped before a
-// field anyway; dropping them lets the end test see the end of the data.
-ItemReader donorData(std::string bytes) {
-  std::size_t end = bytes.find('\x1a');
-  if (end == std::string::npos) end = bytes.size();
-  while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\r' || bytes[end - 1] == '\n')) {
-    --end;
-  }
-  bytes.resize(end);
-  return ItemReader(std::move(bytes));
-}
-
-}  // namespace
-
-std::vector<std::string> readDonorFields(std::string bytes) {
-  ItemReader in = donorData(std::move(bytes));
-  std::vector<std::string> fields;
-  while (!in.atEnd()) fields.push_back(readDonorField(in));
-  return fields;
-}
-
 std::vector<DonorRecord> readDonorFile(std::string bytes) {
-  ItemReader in = donorData(std::move(bytes));
+  // Blank lines after the last record (a hand edit) would be skipped before a
+  // field anyway; dropping them lets the end test see the end of the data.
+  bytes.resize(endOfData(bytes));
+  ItemReader in(std::move(bytes));
   std::vector<DonorRecord> records;
   do {
     records.push_back(readDonorRecord(in));
@@ -104,6 +94,14 @@ std::string decodeCardType(std::string_view cardType) {
 }
 
 float amountValue(std::string_view text) { return static_cast<float>(readDecimal(text)); }
+
+std::vector<std::string> readDonorFields(std::string bytes) {
+  bytes.resize(endOfData(bytes));
+  ItemReader in(std::move(bytes));
+  std::vector<std::string> fields;
+  while (!in.atEnd()) fields.push_back(readDonorField(in));
+  return fields;
+}
 
 PaymentKind paymentKind(std::string_view cardNumber) {
   const int order = compareBytes(cardNumber, "0");

@@ -27,9 +27,6 @@ DonorRecord readVersion1Record(ItemReader& in);
 // Every record of a whole file: one record is read before the first test for
 // the end, so empty data or data ending inside a record throws Failure(62).
 std::vector<DonorRecord> readDonorFile(std::string bytes);
-// Every field of a whole file, whatever the layout (the converter tells
-// the layouts apart by where the record marks stand).
-std::vector<std::string> readDonorFields(std::string bytes);
 
 // "V", "M", "A", "D" as whole text to the card's display name; anything else "Cash".
 std::string decodeCardType(std::string_view cardType);
@@ -42,6 +39,10 @@ enum class PaymentKind { card, cash, neither };
 // Byte comparison of the card number with "0": greater is a card pledge,
 // smaller (the empty text included) cash or check, exactly "0" neither.
 PaymentKind paymentKind(std::string_view cardNumber);
+
+// Every field of a whole file, whatever the layout (the converter tells
+// the layouts apart by where the record marks stand).
+std::vector<std::string> readDonorFields(std::string bytes);
 
 // A typed answer as it may be stored: the file format cannot carry a double
 // quote, so each one becomes an apostrophe.
