@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   SystemClock clock;
   PollWait waiter;
   CallerSession session;
-  const CommandLine commandLine = parseCommandLine(joinArguments(argc, argv), env.get("IRQ"));
+  const CommandLine commandLine = parseCommandLine(joinArguments(argc, argv));
   LocalConsole local(openSysopTerminal(callerEndpoints(commandLine, env)));
   DoorFramework fw(session, clock, waiter, env, local, makeDoorLineOpener(env));
   fw.commandLine = commandLine;

@@ -13,7 +13,7 @@ bool contains(std::string_view text, std::string_view word) {
 
 }  // namespace
 
-CommandLine parseCommandLine(std::string_view line, std::string_view irqVariable) {
+CommandLine parseCommandLine(std::string_view line) {
   CommandLine words;
   const std::string trimmed = trimLeftBlanks(line);
   const size_t firstEnd = std::min(trimmed.find(' '), trimmed.size());
@@ -34,8 +34,9 @@ CommandLine parseCommandLine(std::string_view line, std::string_view irqVariable
   const size_t slash = rest.find('/');
   if (slash != std::string::npos || contains(rest, "*")) {
     if (contains(rest, "%IRQ%")) {
-      words.irq = readInt16(irqVariable);
+      words.irqFromVariable = true;
     } else if (slash != std::string::npos) {
+      // Two characters cannot overflow the number.
       words.irq = readInt16(std::string_view(rest).substr(slash + 1, 2));
     }
     // "*" alone names no IRQ: the port's standard one.

@@ -11,15 +11,16 @@ struct CommandLine {
   std::string configPath;  // the first word, as written; empty for a bare "LOCAL"
   bool local = false;      // "LOCAL": a local session, no drop file, no line
   bool fossil = false;     // "FD": the caller on standard input and output
-  int16_t irq = 0;         // "/n", or "%IRQ%" with "/" or "*"; 0 = the port's own
+  int16_t irq = 0;         // "/n"; 0 = the port's own
+  bool irqFromVariable = false;  // "%IRQ%" with "/" or "*": the IRQ variable's number
   bool operator==(const CommandLine&) const = default;
 };
 
-// `line` is the words after the program name joined by blanks; `irqVariable`
-// the value of IRQ for a line that holds "%IRQ%". The first word is the
+// `line` is the words after the program name joined by blanks. Reading it
+// never fails (the IRQ variable is read by start-up). The first word is the
 // configuration file's path and is never searched: a path such as
 // /usr/local/bbs/ALMSG.CFG or /home/fdavis/ALMSG.CFG holds no switch. The
 // words after it are searched in any letter case.
-CommandLine parseCommandLine(std::string_view line, std::string_view irqVariable = {});
+CommandLine parseCommandLine(std::string_view line);
 
 }  // namespace alms

@@ -178,7 +178,7 @@ void startSession(DoorFramework& fw) {
   s.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
   fw.state.lastKeyTime = secondsOfDay(now);
 
-  s.irq = fw.commandLine.irq;
+  s.irq = fw.commandLine.irqFromVariable ? readInt16(fw.env.get("IRQ")) : fw.commandLine.irq;
   if (fw.commandLine.fossil) s.useFossil = 1;
 
   if (fw.commandLine.local) {

@@ -14,39 +14,41 @@ namespace {
 
 TEST(ParseCommandLine, SwitchesAreFoundInTheWordsAfterThePath) {
   struct Case {
-    std::string line, irqVariable;
+    std::string line;
     bool local, fossil;
     int16_t irq;
+    bool irqFromVariable;
     std::string configPath;
   } cases[] = {
-      {"ALMSG.CFG", "", false, false, 0, "ALMSG.CFG"},
-      {"  almsg.cfg local", "", true, false, 0, "almsg.cfg"},
-      {"ALMSG.CFG Fd", "", false, true, 0, "ALMSG.CFG"},
-      {"ALMSG.CFG /5", "", false, false, 5, "ALMSG.CFG"},
-      {"ALMSG.CFG /10", "", false, false, 10, "ALMSG.CFG"},
-      {"ALMSG.CFG /5 %IRQ%", "7", false, false, 7, "ALMSG.CFG"},
-      {"ALMSG.CFG * %irq%", "7", false, false, 7, "ALMSG.CFG"},
-      {"ALMSG.CFG /%IRQ%", "11", false, false, 11, "ALMSG.CFG"},
-      {"ALMSG.CFG *", "7", false, false, 0, "ALMSG.CFG"},
-      {"ALMSG.CFG %IRQ%", "7", false, false, 0, "ALMSG.CFG"},
-      {"ALMSG.CFG FD /3", "", false, true, 3, "ALMSG.CFG"},
-      {"ALMSG.CFG local fd", "", true, true, 0, "ALMSG.CFG"},
-      {"LOCAL", "", true, false, 0, ""},
-      {"local", "", true, false, 0, ""},
-      {"", "", false, false, 0, ""},
+      {"ALMSG.CFG", false, false, 0, false, "ALMSG.CFG"},
+      {"  almsg.cfg local", true, false, 0, false, "almsg.cfg"},
+      {"ALMSG.CFG Fd", false, true, 0, false, "ALMSG.CFG"},
+      {"ALMSG.CFG /5", false, false, 5, false, "ALMSG.CFG"},
+      {"ALMSG.CFG /10", false, false, 10, false, "ALMSG.CFG"},
+      {"ALMSG.CFG /5 %IRQ%", false, false, 0, true, "ALMSG.CFG"},
+      {"ALMSG.CFG * %irq%", false, false, 0, true, "ALMSG.CFG"},
+      {"ALMSG.CFG /%IRQ%", false, false, 0, true, "ALMSG.CFG"},
+      {"ALMSG.CFG *", false, false, 0, false, "ALMSG.CFG"},
+      {"ALMSG.CFG %IRQ%", false, false, 0, false, "ALMSG.CFG"},
+      {"ALMSG.CFG FD /3", false, true, 3, false, "ALMSG.CFG"},
+      {"ALMSG.CFG local fd", true, true, 0, false, "ALMSG.CFG"},
+      {"LOCAL", true, false, 0, false, ""},
+      {"local", true, false, 0, false, ""},
+      {"", false, false, 0, false, ""},
       // Nothing in the path counts, whatever its letter case.
-      {"C:\\LOCALBBS\\ALMSG.CFG", "", false, false, 0, "C:\\LOCALBBS\\ALMSG.CFG"},
-      {"C:\\FDOOR\\ALMSG.CFG", "", false, false, 0, "C:\\FDOOR\\ALMSG.CFG"},
-      {"/usr/local/bbs/almsg.cfg", "", false, false, 0, "/usr/local/bbs/almsg.cfg"},
-      {"/home/fdavis/SFDOORS/ALMSG.CFG", "", false, false, 0, "/home/fdavis/SFDOORS/ALMSG.CFG"},
-      {"/srv/bbs/5*/ALMSG.CFG %IRQ%", "7", false, false, 0, "/srv/bbs/5*/ALMSG.CFG"},
-      {"/usr/local/ALMSG.CFG FD", "", false, true, 0, "/usr/local/ALMSG.CFG"},
+      {"C:\\LOCALBBS\\ALMSG.CFG", false, false, 0, false, "C:\\LOCALBBS\\ALMSG.CFG"},
+      {"C:\\FDOOR\\ALMSG.CFG", false, false, 0, false, "C:\\FDOOR\\ALMSG.CFG"},
+      {"/usr/local/bbs/almsg.cfg", false, false, 0, false, "/usr/local/bbs/almsg.cfg"},
+      {"/home/fdavis/SFDOORS/ALMSG.CFG", false, false, 0, false, "/home/fdavis/SFDOORS/ALMSG.CFG"},
+      {"/srv/bbs/5*/ALMSG.CFG %IRQ%", false, false, 0, false, "/srv/bbs/5*/ALMSG.CFG"},
+      {"/usr/local/ALMSG.CFG FD", false, true, 0, false, "/usr/local/ALMSG.CFG"},
   };
   for (const Case& c : cases) {
-    const CommandLine words = parseCommandLine(c.line, c.irqVariable);
+    const CommandLine words = parseCommandLine(c.line);
     EXPECT_EQ(words.local, c.local) << c.line;
     EXPECT_EQ(words.fossil, c.fossil) << c.line;
     EXPECT_EQ(words.irq, c.irq) << c.line;
+    EXPECT_EQ(words.irqFromVariable, c.irqFromVariable) << c.line;
     EXPECT_EQ(words.configPath, c.configPath) << c.line;
   }
 }
@@ -93,7 +95,7 @@ class StartupTest : public ::testing::Test, public test::SessionFixture {
     dir.writeLines("ALMSG.CFG", lines);
   }
   void start(const std::string& commandLine = "ALMSG.CFG") {
-    fw.commandLine = parseCommandLine(commandLine, env.get("IRQ"));
+    fw.commandLine = parseCommandLine(commandLine);
     startSession(fw);
   }
   // True when start-up ended the program.
@@ -337,6 +339,27 @@ TEST_F(StartupTest, FossilWithoutDriverEndsWithGoodbye) {
   EXPECT_TRUE(opens[0].fossil);
   EXPECT_NE(row(10).find("Fossil driver not initialized!"), std::string::npos);
   EXPECT_TRUE(screenShows("Thank you for using"));
+}
+
+TEST_F(StartupTest, IrqFromTheVariableWhenTheLineSaysSo) {
+  configure("C:\\DOOR.SYS");
+  dir.writeLines("DOOR.SYS", doorSys());
+  env.set("IRQ", "7");
+  start("ALMSG.CFG /%IRQ%");
+  EXPECT_EQ(session.irq, 7);
+}
+
+// An IRQ variable past 16 bits is reported like any run-time failure.
+TEST_F(StartupTest, IrqVariableOutOfRangeIsOverflow) {
+  configure("C:\\DOOR.SYS");
+  dir.writeLines("DOOR.SYS", doorSys());
+  env.set("IRQ", "99999");
+  try {
+    start("ALMSG.CFG *%IRQ%");
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.errorNumber(), error::overflow);
+  }
 }
 
 TEST_F(StartupTest, FossilDriverPresent) {
