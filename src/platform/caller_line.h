@@ -1,6 +1,8 @@
 #pragma once
 // The caller's line: one pollable descriptor per backend (serial device,
 // an inherited descriptor, a telnet socket, standard input and output).
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +10,13 @@
 #include "platform/environment.h"
 
 namespace alms {
+
+// Called by a line's send() each time the line takes no more output for
+// now, with the descriptor to poll for room and the count of bytes the line
+// has accepted so far: it waits (for room, and whatever else it watches) and
+// returns true to go on waiting, false to give up, which loses the carrier.
+// It may throw to end the program.
+using SendWatch = std::function<bool(int writeFd, uint64_t bytesAccepted)>;
 
 class CallerLine {
  public:
@@ -27,6 +36,8 @@ class CallerLine {
   // DCD dropped, hang-up, end of file, a write error or SIGHUP seen.
   virtual bool carrierLost() = 0;
   virtual void setDtr(bool on) = 0;
+  // How send() waits for room; without a watch it waits on its own.
+  virtual void setSendWatch(SendWatch) {}
   // Descriptor to poll for input and hang-up.
   virtual int pollFd() const = 0;
 };

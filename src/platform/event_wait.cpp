@@ -15,13 +15,21 @@ namespace alms {
 // A signal (SIGHUP on a lost line) ends the wait early on purpose: the
 // caller's next pass notices it.
 void PollWait::wait(int lineFd, int keyboardFd, int64_t timeoutMs) {
+  pollFor(lineFd, POLLIN, keyboardFd, timeoutMs);
+}
+
+void PollWait::waitToWrite(int writeFd, int keyboardFd, int64_t timeoutMs) {
+  pollFor(writeFd, POLLOUT, keyboardFd, timeoutMs);
+}
+
+void PollWait::pollFor(int lineFd, short lineEvents, int keyboardFd, int64_t timeoutMs) {
   pollfd fds[3];
   nfds_t count = 0;
   const int wakeFd = hangupWakeFd();
   for (int fd : {lineFd, keyboardFd, wakeFd}) {
     if (fd < 0) continue;
     fds[count].fd = fd;
-    fds[count].events = POLLIN;
+    fds[count].events = fd == lineFd ? lineEvents : POLLIN;
     fds[count].revents = 0;
     ++count;
   }

@@ -1,6 +1,9 @@
 #include "platform/fd_line.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/failure.h"
 
@@ -56,6 +60,24 @@ bool sameTerminal(int a, int b) {
   return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
+// A TCP socket sends each small write at once: a screen goes out in many
+// writes, and Nagle's algorithm would hold each back for the caller's delayed
+// acknowledgement. Unix sockets and pipes have no such delay.
+void sendWithoutDelay(int fd) {
+  sockaddr_storage address{};
+  socklen_t size = sizeof address;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return;
+  if (address.ss_family != AF_INET && address.ss_family != AF_INET6) return;
+  int protocol = 0;
+  socklen_t protocolSize = sizeof protocol;
+  if (getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &protocolSize) != 0 ||
+      protocol != IPPROTO_TCP)
+    return;
+  const int on = 1;
+  // The line works without it, only slower.
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
 bool reportsModemLines(int fd) {
   int bits = 0;
   return ioctl(fd, TIOCMGET, &bits) == 0;
@@ -64,17 +86,19 @@ bool reportsModemLines(int fd) {
 }  // namespace
 
 FdLine::FdLine(int readFd, int writeFd, bool ownsFds)
-    : readFd_(readFd), writeFd_(writeFd), ownsFds_(ownsFds) {
+    : readFd_(readFd), writeFd_(writeFd), sendFd_(writeFd), ownsFds_(ownsFds) {
   try {
     struct stat st{};
     if (fstat(writeFd_, &st) != 0) throwErrno(0, "caller line");
     socket_ = S_ISSOCK(st.st_mode);
+    if (socket_) sendWithoutDelay(writeFd_);
     pipe_ = S_ISFIFO(st.st_mode);
     readModes_ = makeRaw(readFd_);
     if (writeFd_ != readFd_ && !sameTerminal(readFd_, writeFd_)) writeModes_ = makeRaw(writeFd_);
     // CLOCAL set means the line ignores modem lines (a null-modem cable or a
     // pseudo-terminal), so DCD says nothing there.
     watchDcd_ = readModes_ && !(readModes_->c_cflag & CLOCAL) && reportsModemLines(readFd_);
+    if (!socket_) openSendFd();
   } catch (...) {
     close();
     throw;
@@ -83,12 +107,31 @@ FdLine::FdLine(int readFd, int writeFd, bool ownsFds)
 
 FdLine::~FdLine() { close(); }
 
+// A caller who stops reading must not block the door in write(), where no
+// key, clock or deadline is seen. A socket is written with MSG_DONTWAIT; a
+// terminal or pipe is opened a second time, non-blocking, since setting
+// O_NONBLOCK on the descriptor itself would change it for the BBS too.
+void FdLine::openSendFd() {
+  const int flags = fcntl(writeFd_, F_GETFL);
+  if (flags == -1 || (flags & O_NONBLOCK)) return;
+  const std::string self = "/proc/self/fd/" + std::to_string(writeFd_);
+  const int fd = ::open(self.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // Without /proc the line still works; a caller who stops reading then
+  // holds the door until the line takes output again.
+  if (fd < 0) return;
+  sendFd_ = fd;
+  ownsSendFd_ = true;
+}
+
 void FdLine::close() {
   if (!open_) return;
   open_ = false;
   // A line that is already gone cannot take its modes back; nothing is lost.
   if (readModes_) tcsetattr(readFd_, TCSANOW, &*readModes_);
   if (writeModes_) tcsetattr(writeFd_, TCSANOW, &*writeModes_);
+  if (ownsSendFd_) ::close(sendFd_);
+  ownsSendFd_ = false;
+  sendFd_ = writeFd_;
   if (ownsFds_) {
     ::close(readFd_);
     if (writeFd_ != readFd_) ::close(writeFd_);
@@ -181,14 +224,14 @@ ssize_t FdLine::writeSome(const char* data, size_t size) {
   // MSG_DONTWAIT: a full socket is waited for in poll(), where a hang-up is
   // seen, without changing the flags of a descriptor shared with the BBS.
   if (socket_) return ::send(writeFd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-  if (!pipe_) return ::write(writeFd_, data, size);
+  if (!pipe_) return ::write(sendFd_, data, size);
   // A pipe whose reader has gone raises SIGPIPE: hold it off and take it
   // back, so the write just fails with EPIPE.
   sigset_t pipeSignal, old;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
-  const ssize_t n = ::write(writeFd_, data, size);
+  const ssize_t n = ::write(sendFd_, data, size);
   const int writeErrno = errno;
   if (n < 0 && writeErrno == EPIPE && !sigismember(&old, SIGPIPE)) {
     const timespec noWait{0, 0};
@@ -203,21 +246,38 @@ void FdLine::writeAll(std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     if (!open_ || lost_ || hangupSeen()) return;
+    done += writeNow(bytes.substr(done));
+    if (done == bytes.size() || lost_) return;
+    if (!sendWatch_) {
+      waitWritable();
+      continue;
+    }
+    // A copy: the watch may end the session, which closes and frees this line.
+    const SendWatch watch = sendWatch_;
+    if (!watch(sendFd_, accepted_)) lost_ = true;  // the caller has not read for too long
+  }
+}
+
+size_t FdLine::writeNow(std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size() && open_ && !lost_) {
     const ssize_t n = writeSome(bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
+      accepted_ += static_cast<uint64_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      waitWritable();
+      break;
     } else {
       lost_ = true;  // EPIPE, EIO, ECONNRESET: the caller is gone
     }
   }
+  return done;
 }
 
 void FdLine::waitWritable() {
-  pollfd p{writeFd_, POLLOUT, 0};
+  pollfd p{sendFd_, POLLOUT, 0};
   const int ready = ::poll(&p, 1, kWriteWaitMs);
   if (ready > 0 && !(p.revents & POLLOUT) && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
     lost_ = true;

@@ -29,6 +29,7 @@ class FdLine : public CallerLine {
   void send(std::string_view bytes) override;
   bool carrierLost() override;
   void setDtr(bool on) override;
+  void setSendWatch(SendWatch watch) override { sendWatch_ = std::move(watch); }
   int pollFd() const override { return readFd_; }
 
   bool isTerminal() const { return readModes_.has_value(); }
@@ -44,6 +45,9 @@ class FdLine : public CallerLine {
   void deliver(std::string_view bytes);
   // Writes every byte to the descriptor, waiting while it is full.
   void writeAll(std::string_view bytes);
+  // Writes what the descriptor takes now; the count written.
+  size_t writeNow(std::string_view bytes);
+  void markLost() { lost_ = true; }
   bool open() const { return open_; }
   bool lost() const { return lost_; }
 
@@ -53,11 +57,15 @@ class FdLine : public CallerLine {
   // and hang-up.
   void fill();
   void waitWritable();
+  // A descriptor for writes that never blocks (see the constructor).
+  void openSendFd();
   bool dcdDropped() const;
   ssize_t writeSome(const char* data, size_t size);
 
   int readFd_;
   int writeFd_;
+  int sendFd_;               // writeFd_, or the same file opened again non-blocking
+  bool ownsSendFd_ = false;
   bool ownsFds_;
   bool open_ = true;
   bool lost_ = false;
@@ -68,6 +76,8 @@ class FdLine : public CallerLine {
   std::optional<termios> writeModes_;  // a second terminal for output only
   std::string in_;
   size_t head_ = 0;
+  SendWatch sendWatch_;
+  uint64_t accepted_ = 0;  // bytes the descriptor has taken
 };
 
 }  // namespace alms

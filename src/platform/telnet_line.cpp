@@ -36,6 +36,9 @@ TelnetLine::TelnetLine(int socketFd, bool ownsFd) : FdLine(socketFd, socketFd, o
   telnet_ = telnet_init(kOptions, &TelnetLine::onEvent, 0, this);
   if (telnet_ == nullptr) throw std::bad_alloc();
   for (const auto& r : kOpening) telnet_negotiate(telnet_, r.command, r.option);
+  const std::string opening = std::move(encoded_);
+  encoded_.clear();
+  writeAll(opening);
 }
 
 TelnetLine::~TelnetLine() {
@@ -43,12 +46,28 @@ TelnetLine::~TelnetLine() {
   telnet_free(telnet_);
 }
 
+namespace {
+// Answers to the caller's negotiation wait here while the caller does not
+// read; one who keeps asking past this is not a telnet client.
+constexpr size_t kUnsentCap = 64 * 1024;
+}  // namespace
+
 void TelnetLine::send(std::string_view bytes) {
   if (!open() || lost()) return;
   telnet_send(telnet_, bytes.data(), bytes.size());
+  const std::string out = std::move(encoded_);
+  encoded_.clear();
+  writeAll(out);
 }
 
-void TelnetLine::receive(std::string_view raw) { telnet_recv(telnet_, raw.data(), raw.size()); }
+// Called while reading, where nothing may wait: what the socket does not
+// take now goes out before the next send.
+void TelnetLine::receive(std::string_view raw) {
+  telnet_recv(telnet_, raw.data(), raw.size());
+  if (encoded_.empty()) return;
+  encoded_.erase(0, writeNow(encoded_));
+  if (encoded_.size() > kUnsentCap) markLost();
+}
 
 void TelnetLine::receiveData(std::string_view data) {
   std::string kept;
@@ -71,7 +90,7 @@ void TelnetLine::onEvent(::telnet_t*, ::telnet_event_t* event, void* self) {
       line->receiveData(std::string_view(event->data.buffer, event->data.size));
       break;
     case TELNET_EV_SEND:
-      line->writeAll(std::string_view(event->data.buffer, event->data.size));
+      line->encoded_.append(event->data.buffer, event->data.size);
       break;
     default:
       // libtelnet answers negotiation from the option table; other commands

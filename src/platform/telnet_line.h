@@ -2,6 +2,7 @@
 // A socket that carries the telnet protocol: the door asks to echo and to
 // send binary, strips commands from what it reads, escapes 0xFF in what it
 // sends, and turns the client's Enter (CR LF or CR NUL) into one CR.
+#include <string>
 #include <string_view>
 
 #include "platform/fd_line.h"
@@ -28,6 +29,10 @@ class TelnetLine : public FdLine {
 
   ::telnet_t* telnet_ = nullptr;
   bool afterCr_ = false;  // a NUL or LF right after CR belongs to that CR
+  // What the protocol encoder produced and the socket has not taken yet. It
+  // is written outside the encoder's callback, so a send that waits (and
+  // may end the session) never unwinds through the C library.
+  std::string encoded_;
 };
 
 }  // namespace alms

@@ -1,6 +1,9 @@
 #include "platform/fd_line.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "line_pairs.h"
+#include "platform/telnet_line.h"
 
 namespace alms {
 namespace {
@@ -238,6 +242,74 @@ TEST(FdLinePty, PseudoTerminalHasNoModemLinesToWatch) {
   line.setDtr(false);
   line.setDtr(true);
   EXPECT_FALSE(line.carrierLost());
+}
+
+}  // namespace
+}  // namespace alms
+
+namespace alms {
+namespace {
+
+// A connected loopback TCP pair: the door's end and the caller's.
+struct TcpPair {
+  int door = -1, peer = -1;
+  TcpPair() {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(listen(listener, 1), 0);
+    EXPECT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    peer = socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    door = accept(listener, nullptr, nullptr);
+    ::close(listener);
+  }
+  ~TcpPair() {
+    ::close(door);
+    ::close(peer);
+  }
+};
+
+int noDelay(int fd) {
+  int on = -1;
+  socklen_t size = sizeof on;
+  EXPECT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size), 0);
+  return on;
+}
+
+TEST(FdLineTcp, TcpSocketSendsWithoutDelayForEveryKindOfLine) {
+  {
+    TcpPair t;
+    ASSERT_EQ(noDelay(t.door), 0);
+    FdLine line(t.door, t.door, false);
+    EXPECT_NE(noDelay(t.door), 0);
+    line.send("hi");
+    EXPECT_EQ(linetest::takeWaiting(t.peer), "hi");
+  }
+  {
+    TcpPair t;
+    TelnetLine line(t.door, false);
+    EXPECT_NE(noDelay(t.door), 0);
+  }
+}
+
+TEST(FdLineTcp, UnixSocketAndPipeNeedNothingAndStillWork) {
+  linetest::SocketPair s;
+  FdLine socketLine(s.door, s.door, false);
+  socketLine.send("ok");
+  EXPECT_EQ(linetest::takeWaiting(s.peer), "ok");
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  {
+    FdLine pipeLine(p[0], p[1], false);
+    pipeLine.send("ok");
+    EXPECT_FALSE(pipeLine.carrierLost());
+  }
+  ::close(p[0]);
+  ::close(p[1]);
 }
 
 }  // namespace
