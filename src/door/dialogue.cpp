@@ -116,13 +116,15 @@ class DonationDialogue {
         showCheckNotice();
       }
       enterAmount();
+      // The pledge is complete: it is stored before the closing pages, so a
+      // caller who hangs up on them loses nothing.
+      if (!pledge_.amountPledged.empty() && compareBytes(pledge_.amountPledged, "0") > 0) {
+        appendDonorRecord();
+        printLetters();
+      }
       showAddressFile();
     }
     showClosingScreen();
-    if (!pledge_.amountPledged.empty() && compareBytes(pledge_.amountPledged, "0") > 0) {
-      appendDonorRecord();
-      printLetters();
-    }
     out_.clearScreen(0);
     fw_.ending.endSession("Y");
   }
@@ -134,7 +136,7 @@ class DonationDialogue {
   }
 
   std::string ask(const PromptSpec& p) {
-    in_.getInput(p.maxLength, p.timeLimit, p.echoFg, p.echoBg, p.autoEnter, p.text, p.promptFg,
+    in_.getAnswer(p.maxLength, p.timeLimit, p.echoFg, p.echoBg, p.autoEnter, p.text, p.promptFg,
                  p.promptBg, p.row, p.col, 1);
     return storedAnswer(fw_.state.inputText);
   }

@@ -145,7 +145,10 @@ void Display::waitForStopKey() {
       callerWaiting = byte != 0;
     }
     if (fw_.local.readKey()) return;
-    if (callerWaiting) continue;
+    if (callerWaiting) {
+      fw_.serial.paceInput(fw_.waiter, fw_.local.keyboardFd());
+      continue;
+    }
     if (s.localOnly == 0) {
       fw_.serial.waitForInput(fw_.waiter, fw_.local.keyboardFd(), 1000);
     } else {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/basic_text.h"
@@ -17,7 +18,20 @@ namespace {
 constexpr int32_t kSecondsPerDay = 86400;
 constexpr int kLastCol = 80;
 constexpr int kDefaultTimeout = 300;
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEscape = 27;
+constexpr int kAnsiBurst = 4096;  // bytes the ANSI check reads between looks at its deadline
+// Output the caller's line has not taken for this long means the caller is
+// gone; a goodbye the caller does not read is given up sooner.
+constexpr int64_t kSendStallMs = 60000, kEndingStallMs = 3000;
+constexpr size_t kKeptKeyCap = 16;
+constexpr uint16_t kF5 = 0x3F00, kF10 = 0x4400;
+
+// While the line cannot send, keys that write to the caller wait for it;
+// the rest change only the local screen or end the session.
+bool writesToCaller(uint16_t code) { return code < 256 || code == kF5 || code == kF10; }
+constexpr uint8_t kBackspace = 8, kDelete = 127, kEnter = 13, kEscape = 27;
+
+// Most of today's terminals send DEL (127) for their Backspace key.
+bool erases(uint8_t byte) { return byte == kBackspace || byte == kDelete; }
 
 // The port is re-opened while the caller has been idle this long: a modem
 // that lost its settings gets them back before the time-out.
@@ -59,9 +73,11 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
   CallerSession& s = fw_.session;
   Output& out = fw_.output;
 
+  // A chat inside this input reads lines of its own, in the plain mode.
+  const bool untilAnswered = std::exchange(asksUntilAnswered_, false);
   fw_.local.screen().showCursor(true);
   st.inputText.clear();
-  const int32_t start = secondsOfDay();
+  int32_t start = secondsOfDay();
   st.lastKeyTime = start;
   // No cap on the count: the caller types at line speed and the session's
   // time limits bound how long a line can grow.
@@ -82,6 +98,31 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     }
     if (!wrapped.empty()) st.inputText = joined(wrapped) + st.inputText;
   };
+  const auto eraseLast = [&] {
+    if (!st.inputText.empty()) {
+      st.inputText.pop_back();
+      int newRow = st.cursorRow, newCol = st.cursorCol - 1;
+      if (newCol < 1) {
+        newCol = newRow > 1 ? kLastCol : 1;
+        if (newRow > 1) --newRow;
+      }
+      TextScreen& screen = fw_.local.screen();
+      screen.setCell(newRow, newCol, Cell{' ', screen.attribute()});
+      out.moveLocalCursor(newRow, newCol);
+      st.cursorRow = static_cast<int16_t>(newRow);
+      st.cursorCol = static_cast<int16_t>(newCol);
+      out.sendToCaller("\b \b");
+    }
+    if (st.inputText.empty() && !wrapped.empty()) {
+      st.inputText = wrapped.back();
+      wrapped.pop_back();
+      wrappedLength -= st.inputText.size();
+      const int length = static_cast<int>(st.inputText.size());
+      st.cursorRow = static_cast<int16_t>(st.cursorRow > 1 ? st.cursorRow - 1 : 1);
+      st.cursorCol = static_cast<int16_t>(wrapped.empty() ? startCol + length : length + 1);
+      out.putText("", echoFg, echoBg, 0, 0, st.cursorRow, st.cursorCol, 0, 0, 0, 0);
+    }
+  };
   const auto reachedMax = [&] {
     return maxLength > 0 && wrappedLength + st.inputText.size() >= static_cast<size_t>(maxLength);
   };
@@ -97,34 +138,12 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     // has no line to report it).
     if ((s.localOnly == 0 && fw_.serial.carrierLost()) || hangupSeen()) handleCarrierLoss();
     const uint8_t callerByte = s.localOnly == 0 ? fw_.serial.readChar() : 0;
-    const std::optional<uint16_t> localKey = fw_.local.readKey();
+    const std::optional<uint16_t> localKey = nextLocalKey();
     const std::string keyText = localKey ? keyTextFor(*localKey) : std::string();
     const uint8_t localChar = keyText.size() == 1 ? static_cast<uint8_t>(keyText[0]) : 0;
 
-    if (callerByte == kBackspace || localChar == kBackspace) {
-      if (!st.inputText.empty()) {
-        st.inputText.pop_back();
-        int newRow = st.cursorRow, newCol = st.cursorCol - 1;
-        if (newCol < 1) {
-          newCol = newRow > 1 ? kLastCol : 1;
-          if (newRow > 1) --newRow;
-        }
-        TextScreen& screen = fw_.local.screen();
-        screen.setCell(newRow, newCol, Cell{' ', screen.attribute()});
-        out.moveLocalCursor(newRow, newCol);
-        st.cursorRow = static_cast<int16_t>(newRow);
-        st.cursorCol = static_cast<int16_t>(newCol);
-        out.sendToCaller("\b \b");
-      }
-      if (st.inputText.empty() && !wrapped.empty()) {
-        st.inputText = wrapped.back();
-        wrapped.pop_back();
-        wrappedLength -= st.inputText.size();
-        const int length = static_cast<int>(st.inputText.size());
-        st.cursorRow = static_cast<int16_t>(st.cursorRow > 1 ? st.cursorRow - 1 : 1);
-        st.cursorCol = static_cast<int16_t>(wrapped.empty() ? startCol + length : length + 1);
-        out.putText("", echoFg, echoBg, 0, 0, st.cursorRow, st.cursorCol, 0, 0, 0, 0);
-      }
+    if (erases(callerByte) || erases(localChar)) {
+      eraseLast();
     } else if (callerByte == kEnter || localChar == kEnter) {
       finish();
       return;
@@ -164,22 +183,42 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
         st.inputText = "\x1b";
         return;
       }
+      const int32_t before = secondsOfDay();
       fw_.console.handleSysopKey(st.lastKeyCode);
+      if (untilAnswered) start = (start + secondsBetween(before, secondsOfDay())) % kSecondsPerDay;
     }
 
     if (timeLimit != 0 &&
         secondsBetween(start, secondsOfDay()) > std::llabs(static_cast<long long>(timeLimit))) {
-      st.inputText = "-1";
-      return;
+      if (!untilAnswered) {
+        st.inputText = "-1";
+        return;
+      }
+      // The caller's idle time runs on, so the keyboard time-out still ends
+      // a silent caller.
+      while (!st.inputText.empty() || !wrapped.empty()) eraseLast();
+      if (row != 0 || col != 0) out.putText(prompt, promptFg, promptBg, 0, 0, row, col, 0, 0, 0, 1);
+      start = secondsOfDay();
     }
 
     // Nothing came in: sleep until a byte, a key or the next deadline. A NUL
     // from the caller reads as nothing, so bytes the line holds are asked for.
     const bool callerWaiting = s.localOnly == 0 && fw_.serial.charAvailable();
-    if (callerByte == 0 && !localKey && !callerWaiting)
+    if (callerByte == 0 && !localKey && !callerWaiting) {
       fw_.serial.waitForInput(fw_.waiter, fw_.local.keyboardFd(),
                               msToNextDeadline(start, timeLimit));
+    } else {
+      fw_.serial.paceInput(fw_.waiter, fw_.local.keyboardFd());
+    }
   }
+}
+
+void Input::getAnswer(int maxLength, int32_t timeLimit, int echoFg, int echoBg, int autoEnter,
+                      std::string_view prompt, int promptFg, int promptBg, int row, int col,
+                      int echo) {
+  asksUntilAnswered_ = true;
+  getInput(maxLength, timeLimit, echoFg, echoBg, autoEnter, prompt, promptFg, promptBg, row, col,
+           echo);
 }
 
 void Input::statusTick(int32_t now, int32_t previousPass) {
@@ -264,7 +303,57 @@ void Input::watchSession(int32_t& lastKeyTime) {
     fw_.ending.endSession("Y");
   }
   out.moveLocalCursor(fw_.state.cursorRow, fw_.state.cursorCol);
-  if (s.localOnly == 0 && inReopenWindow(idle)) reopenPort();
+  // Not in the middle of a send: the line stays as it is until it is done.
+  if (s.localOnly == 0 && !watchingSend_ && inReopenWindow(idle)) reopenPort();
+}
+
+std::optional<uint16_t> Input::nextLocalKey() {
+  if (keptKeys_.empty()) return fw_.local.readKey();
+  const uint16_t key = keptKeys_.front();
+  keptKeys_.pop_front();
+  return key;
+}
+
+bool Input::waitToSend(int writeFd, uint64_t bytesAccepted) {
+  const int64_t nowMs = fw_.clock.monotonicMs();
+  if (sendStallStartMs_ < 0 || bytesAccepted != sendAccepted_) {
+    sendAccepted_ = bytesAccepted;
+    sendStallStartMs_ = nowMs;
+  }
+  const bool ending = fw_.ending.ending();
+  const int64_t left = (ending ? kEndingStallMs : kSendStallMs) - (nowMs - sendStallStartMs_);
+  if (left <= 0 || hangupSeen()) {
+    sendStallStartMs_ = -1;
+    return false;
+  }
+  // A send made by the watch itself (a time-out's message, the goodbye)
+  // only waits: the watch is already running further up.
+  if (ending || watchingSend_) {
+    fw_.waiter.waitToWrite(writeFd, -1, std::min<int64_t>(left, 1000));
+    return true;
+  }
+  struct Watching {
+    bool& flag;
+    explicit Watching(bool& f) : flag(f) { flag = true; }
+    ~Watching() { flag = false; }
+  } watching(watchingSend_);
+
+  FrameState& st = fw_.state;
+  watchSession(st.lastKeyTime);
+  const int32_t now = secondsOfDay();
+  statusTick(now, sendPass_);
+  sendPass_ = now;
+  if (const std::optional<uint16_t> key = fw_.local.readKey()) {
+    st.lastKeyTime = secondsOfDay();
+    if (!writesToCaller(*key)) {
+      st.lastKeyCode = *key;
+      fw_.console.handleSysopKey(*key);
+    } else if (keptKeys_.size() < kKeptKeyCap) {
+      keptKeys_.push_back(*key);
+    }
+  }
+  fw_.waiter.waitToWrite(writeFd, fw_.local.keyboardFd(), std::min(left, msToNextSecond()));
+  return true;
 }
 
 void Input::reopenPort() {
@@ -314,8 +403,10 @@ void Input::detectAnsi() {
   for (;;) {
     // Checked before the bytes are taken: looking at the carrier may read
     // ahead into the line's buffer, where the wait below cannot see it.
-    const bool lost = serial.carrierLost();
-    while (serial.charAvailable()) {
+    const bool lost = serial.carrierLost() || hangupSeen();
+    // A burst at a time, so a caller who never stops sending cannot hold
+    // the check past its deadline.
+    for (int n = 0; n < kAnsiBurst && serial.charAvailable(); ++n) {
       const uint8_t byte = serial.readChar();
       if (!answered && byte == '[') {
         answered = true;

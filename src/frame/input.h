@@ -1,6 +1,8 @@
 #pragma once
 // The door's one input loop and the watch it keeps over the session.
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string_view>
 
 namespace alms {
@@ -14,6 +16,11 @@ class Input {
   // Result in state.inputText: the typed text, or "-1" when timeLimit ran out.
   void getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, int autoEnter,
                 std::string_view prompt, int promptFg, int promptBg, int row, int col, int echo);
+  // A question for the caller, as getInput, but a time-out is never the
+  // answer: the typing is taken back and the same prompt asked again, the
+  // caller's idle time running on; a chat or shell does not use up the time.
+  void getAnswer(int maxLength, int32_t timeLimit, int echoFg, int echoBg, int autoEnter,
+                 std::string_view prompt, int promptFg, int promptBg, int row, int col, int echo);
   void watchSession(int32_t& lastKeyTime);
   [[noreturn]] void handleCarrierLoss();
   void detectAnsi();
@@ -29,6 +36,12 @@ class Input {
   // Seconds from one secondsOfDay reading to a later one, across midnight.
   static int32_t secondsBetween(int32_t from, int32_t to);
 
+  // The caller's line waits to send (the line's SendWatch): the session's
+  // limits, the status clock, signals and the sysop's keys are watched as in
+  // a wait for a key. False once no output was taken for 60 s (3 s while
+  // the door ends): the carrier is then lost.
+  bool waitToSend(int writeFd, uint64_t bytesAccepted);
+
  private:
   // The status line is redrawn once at each 30-second mark of the clock.
   void statusTick(int32_t now, int32_t previousPass);
@@ -38,9 +51,19 @@ class Input {
   // the keyboard time-out, the idle re-open, the input's time limit.
   int64_t msToNextDeadline(int32_t start, int32_t timeLimit);
   void reopenPort();
+  // A key kept back while the line could not send, else the keyboard's.
+  std::optional<uint16_t> nextLocalKey();
   void enterPrompt(std::string_view ansiText, std::string_view plainText);
 
   DoorFramework& fw_;
+  bool asksUntilAnswered_ = false;  // getAnswer's mode, for the next getInput only
+  // Sending: keys that would write to the caller (characters, chat, shell)
+  // wait here for the input loop; a sysop cannot type past the cap.
+  std::deque<uint16_t> keptKeys_;
+  bool watchingSend_ = false;
+  uint64_t sendAccepted_ = 0;     // the line's count when the stall began
+  int64_t sendStallStartMs_ = -1;
+  int32_t sendPass_ = -1;
   int32_t lastStatusMark_ = -1;  // 30-second mark last drawn
   int32_t seenSecond_ = -1;      // second of the day last seen by a wait
   int64_t secondStartMs_ = 0;    // monotonic time that second began (at the latest)

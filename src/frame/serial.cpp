@@ -2,16 +2,34 @@
 
 namespace alms {
 
+namespace {
+// At most this many bytes per pause: 40 KB a second, far above any typist
+// or paste over a serial line, far below what a flood can send.
+constexpr int kBurstBytes = 4096;
+constexpr int64_t kBurstPauseMs = 100;
+}  // namespace
+
 SerialService::SerialService(Opener opener) : opener_(std::move(opener)) {}
 
 void SerialService::openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud,
                              int handshake, int useFossil) {
   const LineSettings settings{dataBits, parity, baud, handshake};
   line_ = held_ ? std::move(held_) : opener_(port, useFossil != 0, settings);
+  if (line_) line_->setSendWatch(sendWatch_);
   pending_ = false;
   // With a FOSSIL the word reports whether a driver answered; otherwise it
   // only carried the IRQ in.
   if (useFossil != 0) irqOrStatus = line_ ? kFossilPresent : 0;
+}
+
+void SerialService::setSendWatch(SendWatch watch) {
+  sendWatch_ = std::move(watch);
+  if (line_) line_->setSendWatch(sendWatch_);
+}
+
+void SerialService::attach(std::unique_ptr<CallerLine> line) {
+  line_ = std::move(line);
+  if (line_) line_->setSendWatch(sendWatch_);
 }
 
 void SerialService::releaseForReopen() {
@@ -47,7 +65,9 @@ uint8_t SerialService::readChar() {
   // Only sending and the availability check raise the carrier-lost event;
   // a read takes what is there (and keeps a key's echo one look quicker).
   const int byte = line_->readByte();
-  return byte < 0 ? 0 : static_cast<uint8_t>(byte);
+  if (byte < 0) return 0;
+  ++readSinceWait_;
+  return static_cast<uint8_t>(byte);
 }
 
 void SerialService::sendText(std::string_view bytes) {
@@ -65,8 +85,19 @@ void SerialService::setDtr(bool on) {
 int SerialService::pollFd() const { return line_ ? line_->pollFd() : -1; }
 
 void SerialService::waitForInput(EventWait& waiter, int keyboardFd, int64_t timeoutMs) {
-  if (line_ && line_->inputBuffered()) return;
+  if (line_ && line_->inputBuffered()) {
+    paceInput(waiter, keyboardFd);
+    return;
+  }
+  readSinceWait_ = 0;
   waiter.wait(pollFd(), keyboardFd, timeoutMs);
+}
+
+void SerialService::paceInput(EventWait& waiter, int keyboardFd) {
+  if (readSinceWait_ < kBurstBytes) return;
+  readSinceWait_ = 0;
+  // Not on the line: it is readable all the time.
+  waiter.wait(-1, keyboardFd, kBurstPauseMs);
 }
 
 bool SerialService::takeCarrierEvent() {

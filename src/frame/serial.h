@@ -47,6 +47,10 @@ class SerialService {
   // timeoutMs; returns at once when the line already holds a byte, which
   // would never wake the poll. Every wait for the caller goes through here.
   void waitForInput(EventWait& waiter, int keyboardFd, int64_t timeoutMs);
+  // A line that delivers bytes without end never needs a wait; after each
+  // burst read without one this pauses (keys and signals still wake it), so
+  // the line is read at a bounded rate and the loop's other duties keep up.
+  void paceInput(EventWait& waiter, int keyboardFd);
 
   // The carrier-lost event: raised when sending or checking meets a lost
   // carrier while armed; taken by the framework between two steps.
@@ -55,17 +59,22 @@ class SerialService {
   // True once after the event was raised (and clears it).
   bool takeCarrierEvent();
 
+  // How every line this service opens waits to send (the framework's watch).
+  void setSendWatch(SendWatch watch);
+
   // Tests attach a scripted line directly.
-  void attach(std::unique_ptr<CallerLine> line) { line_ = std::move(line); }
+  void attach(std::unique_ptr<CallerLine> line);
   CallerLine* line() { return line_.get(); }
 
  private:
   void noteCarrier();
   Opener opener_;
+  SendWatch sendWatch_;
   std::unique_ptr<CallerLine> line_;
   std::unique_ptr<CallerLine> held_;  // released for a re-open
   bool armed_ = false;
   bool pending_ = false;
+  int readSinceWait_ = 0;  // bytes handed out since the last wait
 };
 
 }  // namespace alms

@@ -87,6 +87,7 @@ void showBigError(TextScreen& screen, std::string_view message) {
 }
 
 void SessionEnd::endSession(std::string_view mode) {
+  ending_ = true;
   // A carrier lost while saying goodbye must not start a second session end.
   fw_.serial.armCarrierEvent(false);
   fw_.configFile.reset();
@@ -127,6 +128,7 @@ void SessionEnd::endSession(std::string_view mode) {
 }
 
 void SessionEnd::reportError(int errorNumber, int location) {
+  ending_ = true;
   fw_.serial.armCarrierEvent(false);
   TextScreen& screen = fw_.local.screen();
   const std::string message = errorMessage(errorNumber);

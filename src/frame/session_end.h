@@ -19,9 +19,13 @@ class SessionEnd {
   [[noreturn]] void endSession(std::string_view mode);
   // Shows the failure, appends to LINTEL.ERR, then throws ProgramExit.
   [[noreturn]] void reportError(int errorNumber, int location);
+  // True once the door has begun to end: waits then only finish what was
+  // begun, briefly, and act on no more keys.
+  bool ending() const { return ending_; }
 
  private:
   DoorFramework& fw_;
+  bool ending_ = false;
 };
 
 // The error table's message; "Undefined error" for any other number.

@@ -48,7 +48,8 @@ TEST_F(InputTest, CallerBytesTable) {
     std::string typed, expected;
   } cases[] = {
       {"ab\x80\xff" "c\r", "abc"},        // 128 and above are ignored
-      {"a\x7f\r", "a\x7f"},               // 127 is a character
+      {"ab\x7f\r", "a"},                 // DEL (127) erases like backspace
+      {"\x7f" "ab\x7f\bc\r", "c"},        // mixed with backspace, on empty text too
       {E + "[A\r", "[A"},                 // a cursor key leaves its two printable bytes
       {"\x01\x02x\x1f\r", "x"},           // other control bytes are ignored
       {"\b\bab\r", "ab"},                 // backspace on empty text does nothing
@@ -64,10 +65,13 @@ TEST_F(InputTest, CallerBytesTable) {
 
 TEST_F(InputTest, BackspaceSendsRuboutOnlyWhenThereIsText) {
   session.ansiMode = 0;
-  caller.type("\bx\b\r");
-  readLine();
-  EXPECT_EQ(text(), "");
-  EXPECT_EQ(caller.sent, "x\b \b\r\n");
+  for (const char* typed : {"\bx\b\r", "\x7fx\x7f\r"}) {
+    caller.sent.clear();
+    caller.type(typed);
+    readLine();
+    EXPECT_EQ(text(), "");
+    EXPECT_EQ(caller.sent, "x\b \b\r\n");
+  }
 }
 
 TEST_F(InputTest, EleventhCharacterRingsAndIsDropped) {
