@@ -112,6 +112,8 @@ FdLine::~FdLine() { close(); }
 // terminal or pipe is opened a second time, non-blocking, since setting
 // O_NONBLOCK on the descriptor itself would change it for the BBS too.
 void FdLine::openSendFd() {
+  // A file would be written from its start again; only these can block.
+  if (!pipe_ && !isatty(writeFd_)) return;
   const int flags = fcntl(writeFd_, F_GETFL);
   if (flags == -1 || (flags & O_NONBLOCK)) return;
   const std::string self = "/proc/self/fd/" + std::to_string(writeFd_);

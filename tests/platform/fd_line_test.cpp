@@ -314,3 +314,47 @@ TEST(FdLineTcp, UnixSocketAndPipeNeedNothingAndStillWork) {
 
 }  // namespace
 }  // namespace alms
+
+namespace alms {
+namespace {
+
+// A caller who reads nothing: the line calls its watch instead of blocking
+// in write(), and the watch giving up loses the carrier. The BBS's
+// descriptor keeps its flags.
+TEST(FdLineSendWatch, FullTerminalOrPipeCallsTheWatchAndNeverBlocks) {
+  struct Case {
+    const char* name;
+    bool pty;
+  };
+  for (const Case c : {Case{"pty", true}, Case{"pipe", false}}) {
+    SCOPED_TRACE(c.name);
+    linetest::Pty pty;
+    int p[2] = {-1, -1};
+    if (!c.pty) {
+      ASSERT_EQ(pipe(p), 0);
+    }
+    const int readFd = c.pty ? pty.slave : p[0];
+    const int writeFd = c.pty ? pty.slave : p[1];
+    FdLine line(readFd, writeFd, false);
+    int calls = 0;
+    uint64_t lastAccepted = 0;
+    line.setSendWatch([&](int, uint64_t accepted) {
+      lastAccepted = accepted;
+      return ++calls < 3;
+    });
+    line.send(std::string(1 << 20, 'x'));
+    EXPECT_EQ(calls, 3);
+    EXPECT_GT(lastAccepted, 0u);
+    EXPECT_LT(lastAccepted, 1u << 20);
+    EXPECT_TRUE(line.carrierLost());
+    EXPECT_EQ(fcntl(writeFd, F_GETFL) & O_NONBLOCK, 0);
+    line.close();
+    if (!c.pty) {
+      ::close(p[0]);
+      ::close(p[1]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace alms
