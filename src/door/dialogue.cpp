@@ -6,7 +6,7 @@
 #include "donorfile/donor_codec.h"
 #include "donorfile/donor_file.h"
 #include "door/letter.h"
-#include "frame/error_log.h"
+#include "platform/error_log.h"
 #include "frame/framework.h"
 #include "frame/startup.h"
 #include "platform/dos_path.h"

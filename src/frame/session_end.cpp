@@ -7,38 +7,14 @@
 #include "common/basic_text.h"
 #include "dropfile/drop_files.h"
 #include "frame/colour_codes.h"
-#include "frame/error_log.h"
 #include "frame/framework.h"
 #include "platform/failure.h"
-#include "platform/font8x8.h"
+#include "platform/big_text.h"
+#include "platform/error_log.h"
 
 namespace alms {
 namespace {
 
-struct ErrorEntry {
-  int number;
-  std::string_view message;
-};
-constexpr std::array<ErrorEntry, 31> kErrorMessages = {{
-    {1, "NEXT without FOR"},       {2, "Syntax Error"},
-    {3, "RETURN without GOSUB"},   {4, "Out of DATA"},
-    {5, "Illegal Function Call"},  {6, "Overflow"},
-    {7, "Out of Memory"},          {9, "Subscript out of range"},
-    {10, "Duplicate Definition"},  {11, "Division by Zero"},
-    {13, "Type Mismatch"},         {14, "Out of String Space"},
-    {24, "Device Timeout"},        {26, "FOR without NEXT"},
-    {29, "WHILE without WEND"},    {30, "WEND without WHILE"},
-    {50, "FIELD overflow"},        {52, "Bad File Number"},
-    {53, "File not found"},        {54, "Bad File Mode"},
-    {55, "File already OPEN"},     {57, "Device I/O Error"},
-    {58, "File Already Exists"},   {61, "Disk Full"},
-    {62, "Input Past End"},        {63, "Bad record number"},
-    {64, "Bad file name"},         {68, "Device unavailable"},
-    {70, "Permission denied"},     {75, "Path/File access error"},
-    {76, "Path not found"},
-}};
-
-constexpr uint8_t kErrorLetters = 207;  // blinking bright white on red
 constexpr uint8_t kBrightWhite = 0x0F;
 constexpr int kLongestGoodbye = 78;
 constexpr int64_t kErrorPauseMs = 2000;
@@ -53,38 +29,6 @@ int centringBlanks(int length) {
 }
 
 }  // namespace
-
-std::string errorMessage(int errorNumber) {
-  for (const auto& entry : kErrorMessages)
-    if (entry.number == errorNumber) return std::string(entry.message);
-  return "Undefined error";
-}
-
-std::string errorLogLine(int errorNumber, int location, const LocalTime& when) {
-  return "Lintel: ERROR # " + numberText(errorNumber) + " in Line" + numberText(location) +
-         " ON " + dateText(when) + " AT " + timeText(when) + "\r\n";
-}
-
-void bigText(TextScreen& screen, std::string_view text, std::string_view fill, int row, int col,
-             uint8_t attribute) {
-  const uint8_t ink = fill.empty() ? 219 : static_cast<uint8_t>(fill[0]);
-  for (int pixelRow = 0; pixelRow < 8; ++pixelRow) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const uint8_t bits = glyph8x8(static_cast<uint8_t>(text[i]))[static_cast<std::size_t>(pixelRow)];
-      for (int bit = 0; bit < 8; ++bit) {
-        if ((bits & (0x80 >> bit)) != 0)
-          screen.setCell(row + pixelRow, col + 8 * static_cast<int>(i) + bit, Cell{ink, attribute});
-      }
-    }
-  }
-}
-
-void showBigError(TextScreen& screen, std::string_view message) {
-  screen.clearAll(0x07);
-  bigText(screen, "ERROR!", "#", 8, 20, kErrorLetters);
-  screen.putCells(20, 20, message, kBrightWhite);
-  screen.moveCursor(21, 1);
-}
 
 void SessionEnd::endSession(std::string_view mode) {
   ending_ = true;
@@ -138,7 +82,7 @@ void SessionEnd::reportError(int errorNumber, int location) {
   fw_.local.setShown(true);
   screen.clearRows(1, 23, 0x07);
   screen.setWindow(1, 25);
-  bigText(screen, "ERROR!", "#", 8, 20, kErrorLetters);
+  bigText(screen, "ERROR!", "#", 8, 20, kErrorLetterAttribute);
   screen.putCells(20, 20, message, pcAttribute(28, 0));
   screen.putCells(20, 20 + static_cast<int>(message.size()), "  Aborting.......", kBrightWhite);
   screen.moveCursor(21, 1);

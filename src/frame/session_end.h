@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/text_screen.h"
+#include "platform/big_text.h"
+#include "platform/error_log.h"
 
 namespace alms {
 
@@ -27,15 +27,5 @@ class SessionEnd {
   DoorFramework& fw_;
   bool ending_ = false;
 };
-
-// The error table's message; "Undefined error" for any other number.
-std::string errorMessage(int errorNumber);
-// "Lintel: ERROR # " + n + " in Line" + loc + " ON " + date + " AT " + time + CR LF
-std::string errorLogLine(int errorNumber, int location, const LocalTime& when);
-// Block letters of the 8 × 8 font into the screen cells.
-void bigText(TextScreen& screen, std::string_view text, std::string_view fill, int row, int col,
-             uint8_t attribute);
-// The big "ERROR!" screen with a message at row 20, column 20.
-void showBigError(TextScreen& screen, std::string_view message);
 
 }  // namespace alms

@@ -8,64 +8,12 @@
 #include "frame_fixture.h"
 #include "kept_line.h"
 #include "platform/failure.h"
-#include "platform/font8x8.h"
 #include "support/scratch_files.h"
 
 namespace alms {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(ErrorMessage, TableAndUndefined) {
-  struct Case {
-    int number;
-    const char* message;
-  } cases[] = {{1, "NEXT without FOR"},     {5, "Illegal Function Call"},
-               {24, "Device Timeout"},      {53, "File not found"},
-               {57, "Device I/O Error"},    {62, "Input Past End"},
-               {75, "Path/File access error"}, {76, "Path not found"},
-               {0, "Undefined error"},      {8, "Undefined error"},
-               {99, "Undefined error"},     {-53, "Undefined error"}};
-  for (const auto& c : cases) EXPECT_EQ(errorMessage(c.number), c.message) << c.number;
-}
-
-TEST(ErrorLogLine, NumbersTakeTheirBlanks) {
-  EXPECT_EQ(errorLogLine(53, 0, LocalTime{1994, 12, 10, 9, 15, 2}),
-            "Lintel: ERROR #  53  in Line 0  ON 12-10-1994 AT 09:15:02\r\n");
-  EXPECT_EQ(errorLogLine(-1, 120, LocalTime{2024, 1, 2, 23, 5, 9}),
-            "Lintel: ERROR # -1  in Line 120  ON 01-02-2024 AT 23:05:09\r\n");
-}
-
-TEST(BigText, SetBitsWriteTheFillClearBitsLeaveTheCell) {
-  TextScreen screen;
-  screen.clearAll(0x07);
-  screen.putCells(3, 1, std::string(80, '.'), 0x07);
-  bigText(screen, "A!", "#x", 3, 5, 207);
-  for (int pixelRow = 0; pixelRow < 8; ++pixelRow) {
-    for (int i = 0; i < 2; ++i) {
-      const uint8_t bits = glyph8x8(static_cast<uint8_t>("A!"[i]))[static_cast<size_t>(pixelRow)];
-      for (int bit = 0; bit < 8; ++bit) {
-        const Cell c = screen.cell(3 + pixelRow, 5 + 8 * i + bit);
-        if (bits & (0x80 >> bit)) {
-          EXPECT_EQ(c, (Cell{'#', 207}));
-        } else {
-          EXPECT_EQ(c.attr, 0x07);
-        }
-      }
-    }
-  }
-  EXPECT_EQ(screen.cell(3, 4), (Cell{'.', 0x07}));
-  bigText(screen, "A", "", 12, 1, 0x0E);
-  int blocks = 0;
-  for (int r = 12; r < 20; ++r)
-    for (int c = 1; c <= 8; ++c) blocks += screen.cell(r, c) == Cell{219, 0x0E};
-  EXPECT_GT(blocks, 0);
-}
-
-TEST(BigText, ClipsAtTheScreenEdge) {
-  TextScreen screen;
-  EXPECT_NO_FATAL_FAILURE(bigText(screen, "WWWWWWWWWWWW", "#", 20, 75, 7));
-}
 
 class SessionEndTest : public ::testing::Test, public test::FrameFixture {
  protected:
