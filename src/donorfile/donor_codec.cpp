@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/basic_text.h"
+#include "platform/failure.h"
 
 namespace alms {
 
@@ -81,10 +82,23 @@ std::vector<DonorRecord> readDonorFile(std::string bytes) {
   ItemReader in(std::move(bytes));
   std::vector<DonorRecord> records;
   do {
-    records.push_back(readDonorRecord(in));
+    DonorRecord record;
+    for (int i = 0; i < kDonorFields; ++i) {
+      try {
+        record.*kFieldOrder[static_cast<std::size_t>(i)] = readDonorField(in);
+      } catch (const Failure& f) {
+        if (f.errorNumber() != error::inputPastEnd) throw;
+        throw Failure(error::inputPastEnd, f.location(),
+                      "record " + std::to_string(records.size() + 1) + ", field " +
+                          std::to_string(i + 1));
+      }
+    }
+    records.push_back(std::move(record));
   } while (!in.atEnd());
   return records;
 }
+
+bool holdsNoRecords(std::string_view bytes) { return endOfData(bytes) == 0; }
 
 std::string decodeCardType(std::string_view cardType) {
   for (const CardTypeName& entry : kCardTypeNames) {

@@ -25,8 +25,12 @@ DonorRecord readDonorRecord(ItemReader& in);
 // A record of the previous layout: fields 1 to 14; the four later fields stay empty.
 DonorRecord readVersion1Record(ItemReader& in);
 // Every record of a whole file: one record is read before the first test for
-// the end, so empty data or data ending inside a record throws Failure(62).
+// the end, so empty data or data ending inside a record throws Failure(62),
+// its detail naming the record and field ("record 3, field 7").
 std::vector<DonorRecord> readDonorFile(std::string bytes);
+// True when the bytes hold no field at all: only blanks and line ends
+// before the end of the data.
+bool holdsNoRecords(std::string_view bytes);
 
 // "V", "M", "A", "D" as whole text to the card's display name; anything else "Cash".
 std::string decodeCardType(std::string_view cardType);

@@ -69,8 +69,7 @@ void syncOrThrow(int fd, int location, const std::string& path) {
 
 // One append: the lock keeps two nodes' records from interleaving, fsync
 // makes a pledge survive a crash right after the door says it is saved.
-void appendLockedTo(int fd, std::string_view bytes, int location, const std::string& path) {
-  lockExclusive(fd, location, path);
+void appendHoldingLock(int fd, std::string_view bytes, int location, const std::string& path) {
   try {
     writeAll(fd, bytes, location, path);
     syncOrThrow(fd, location, path);
@@ -81,6 +80,11 @@ void appendLockedTo(int fd, std::string_view bytes, int location, const std::str
   flock(fd, LOCK_UN);
 }
 
+void appendLockedTo(int fd, std::string_view bytes, int location, const std::string& path) {
+  lockExclusive(fd, location, path);
+  appendHoldingLock(fd, bytes, location, path);
+}
+
 off_t recordOffset(std::size_t recordSize, long recordNumber, int location) {
   if (recordNumber < 1) throw Failure(error::badRecordNumber, location);
   auto index = static_cast<unsigned long long>(recordNumber - 1);
@@ -89,6 +93,41 @@ off_t recordOffset(std::size_t recordSize, long recordNumber, int location) {
     throw Failure(error::badRecordNumber, location);
   }
   return static_cast<off_t>(index * recordSize);
+}
+
+FileIdentity identityOf(const struct stat& st) {
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// True when fd is still the file that path names (not replaced, not removed).
+bool stillNamedBy(int fd, const std::string& path, int location) {
+  struct stat open {}, named {};
+  if (fstat(fd, &open) != 0) throwErrno(location, path);
+  if (stat(path.c_str(), &named) != 0) return false;
+  return identityOf(open) == identityOf(named);
+}
+
+// Opens path and locks it, again as often as the name was given to a new
+// file while the lock was awaited. Returns the locked descriptor.
+int openLocked(const std::string& path, int flags, unsigned mode, int lockOp, int location) {
+  for (;;) {
+    int fd = openOrThrow(path, flags, mode, location);
+    while (flock(fd, lockOp) != 0) {
+      if (errno != EINTR) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        throwErrno(location, path);
+      }
+    }
+    try {
+      if (stillNamedBy(fd, path, location)) return fd;
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);
+  }
 }
 
 std::string directoryOf(const std::string& path) {
@@ -115,6 +154,12 @@ long fileSize(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return -1;
   return static_cast<long>(st.st_size);
+}
+
+FileIdentity fileIdentity(const std::string& path, int location) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) throwErrno(location, path);
+  return identityOf(st);
 }
 
 std::string readWholeFile(const std::string& path, int location) {
@@ -227,6 +272,46 @@ void writeRecord(const std::string& path, std::size_t recordSize, long recordNum
   fd.closeChecked(location, path);
 }
 
+LockedFile::LockedFile(const std::string& path, Lock lock, int location)
+    : path_(path), location_(location) {
+  fd_ = openLocked(path, O_RDONLY, 0, lock == Lock::shared ? LOCK_SH : LOCK_EX, location);
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) {
+    const int saved = errno;
+    ::close(fd_);
+    errno = saved;
+    throwErrno(location, path);
+  }
+  identity_ = identityOf(st);
+}
+
+LockedFile::~LockedFile() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the flock
+}
+
+long LockedFile::size() const {
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) throwErrno(location_, path_);
+  return static_cast<long>(st.st_size);
+}
+
+std::string LockedFile::readFrom(long offset) const {
+  std::string data;
+  char buf[65536];
+  auto at = static_cast<off_t>(offset);
+  for (;;) {
+    ssize_t n = pread(fd_, buf, sizeof buf, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(location_, path_);
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+    at += n;
+  }
+  return data;
+}
+
 AppendFile::~AppendFile() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -235,11 +320,27 @@ void AppendFile::open(const std::string& path, unsigned mode, int location) {
   close();
   fd_ = openOrThrow(path, O_WRONLY | O_APPEND | O_CREAT, mode, location);
   path_ = path;
+  mode_ = mode;
 }
 
 void AppendFile::appendLocked(std::string_view bytes, int location) {
   if (fd_ < 0) throw Failure(error::badFileNumber, location, "file not open");
-  appendLockedTo(fd_, bytes, location, path_);
+  lockExclusive(fd_, location, path_);
+  bool current = false;
+  try {
+    current = stillNamedBy(fd_, path_, location);
+  } catch (...) {
+    flock(fd_, LOCK_UN);
+    throw;
+  }
+  if (!current) {
+    // Rewritten by another program since the open: the record belongs in
+    // the file that now has the name, or it would vanish with the old one.
+    const int fresh = openLocked(path_, O_WRONLY | O_APPEND | O_CREAT, mode_, LOCK_EX, location);
+    ::close(fd_);
+    fd_ = fresh;
+  }
+  appendHoldingLock(fd_, bytes, location, path_);
 }
 
 void AppendFile::close() {

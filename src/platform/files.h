@@ -3,6 +3,7 @@
 // Linux paths (see dos_path.h). Failures throw Failure with the error number
 // for the errno and the caller's location code.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,15 @@ namespace alms {
 bool fileExists(const std::string& path);
 // Size in bytes, or -1 when the file cannot be examined.
 long fileSize(const std::string& path);
+
+// Which file a name stands for at one moment: a rewrite through a temporary
+// file and rename gives the name a new identity.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity fileIdentity(const std::string& path, int location = 0);
 
 std::string readWholeFile(const std::string& path, int location = 0);
 // Replaces the file's contents in place (same inode and name), as a BBS
@@ -41,8 +51,35 @@ std::string readRecord(const std::string& path, std::size_t recordSize, long rec
 void writeRecord(const std::string& path, std::size_t recordSize, long recordNumber,
                  std::string_view bytes, int location = 0);
 
+// A file held open under a flock on the file the name stands for now. A
+// program that replaces the file (atomicRewrite) does so while holding the
+// exclusive lock of the old one, so a lock taken on a file that has since
+// been replaced is dropped and taken again on the new one.
+class LockedFile {
+ public:
+  enum class Lock { shared, exclusive };
+  // Throws Failure (file not found ...) when the file cannot be opened.
+  LockedFile(const std::string& path, Lock lock, int location = 0);
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+  ~LockedFile();  // releases the lock and closes
+
+  FileIdentity identity() const { return identity_; }
+  long size() const;
+  // The bytes from offset to the end of the file.
+  std::string readFrom(long offset) const;
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  int location_;
+  FileIdentity identity_;
+};
+
 // A file kept open for appending records under an exclusive lock; the donor
-// file is opened at the start of a door run and written once.
+// file is opened at the start of a door run and written once. When another
+// program replaced the file meanwhile (the utility's save), the append goes
+// to the file the name stands for at the moment of writing.
 class AppendFile {
  public:
   AppendFile() = default;
@@ -59,6 +96,7 @@ class AppendFile {
  private:
   int fd_ = -1;
   std::string path_;
+  unsigned mode_ = 0600;
 };
 
 }  // namespace alms
