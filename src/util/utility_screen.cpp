@@ -1,6 +1,7 @@
 #include "util/utility_screen.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/caller_line.h"
 #include "platform/failure.h"
@@ -10,6 +11,8 @@ namespace alms {
 
 namespace {
 constexpr uint8_t kPlain = 0x07;
+// A wait with no deadline: only a key or a signal ends it.
+constexpr int64_t kForeverMs = std::numeric_limits<int64_t>::max();
 }  // namespace
 
 UtilityScreen::UtilityScreen(SysopTerminal& terminal, EventWait& wait, Clock& clock)
@@ -51,7 +54,7 @@ uint16_t UtilityScreen::waitKey() {
     show();
     // Without a keyboard no key can ever come.
     if (terminal_.keyboardFd() < 0) throw ProgramExit{0};
-    wait_.wait(-1, terminal_.keyboardFd(), -1);
+    wait_.wait(-1, terminal_.keyboardFd(), kForeverMs);
   }
 }
 

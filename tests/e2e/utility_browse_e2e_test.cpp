@@ -1,4 +1,7 @@
 // almsedit on a real terminal: paging, editing and what reaches the disk.
+#include <signal.h>
+#include <termios.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -191,6 +194,47 @@ TEST_F(UtilityBrowseTest, StartUpProblemsSayOneLineAndChangeNothing) {
     }
     EXPECT_FALSE(fs::exists(dir_ + "/LINTEL.ERR")) << c.name;
   }
+}
+
+// The terminal as the program left it: line editing and echo back on.
+bool cookedAgain(UtilityProcess& edit) {
+  termios t{};
+  if (tcgetattr(edit.screen().masterFd(), &t) != 0) return false;
+  return (t.c_lflag & ICANON) != 0 && (t.c_lflag & ECHO) != 0;
+}
+
+TEST_F(UtilityBrowseTest, TerminatingSignalsEndItWithTheTerminalRestored) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    const std::string bytes = donorFile(2);
+    writeFile(donorPath(), bytes);
+    UtilityProcess edit({dir_, {}, {}});
+    ASSERT_TRUE(edit.waitForText("Record #: 1   of  2"));
+    ASSERT_FALSE(cookedAgain(edit));
+    kill(edit.pid(), sig);
+    EXPECT_EQ(edit.waitExit(), 0) << sig;
+    EXPECT_TRUE(cookedAgain(edit)) << sig;
+    EXPECT_NE(edit.screen().received().find("\x1b[?1049l"), std::string::npos) << sig;
+    EXPECT_EQ(readFile(donorPath()), bytes);
+  }
+}
+
+TEST_F(UtilityBrowseTest, AFailureIsShownLoggedAndRepeatedAfterTheTerminalIsBack) {
+  writeFile(donorPath(), donorFile(1));
+  fs::remove(dir_ + "/ALMSG.LET");
+  UtilityProcess edit({dir_, {}, {}});
+  ASSERT_TRUE(edit.waitForText("Record #: 1   of  1"));
+  edit.type("l");
+  ASSERT_TRUE(edit.waitForText("File not found  Aborting")) << edit.screen().screenText();
+  EXPECT_NE(edit.screen().screenText().find("the letter template ALMSG.LET is missing"),
+            std::string::npos);
+  edit.type(" ");
+  ASSERT_EQ(edit.waitExit(), 0);
+  EXPECT_TRUE(cookedAgain(edit));
+  EXPECT_EQ(edit.errorOutput(),
+            "almsedit: File not found: the letter template ALMSG.LET is missing (donor.dat holds "
+            "what was last saved)\n");
+  EXPECT_TRUE(readFile(dir_ + "/LINTEL.ERR").starts_with("Lintel: ERROR #  53  in Line 4  ON "));
+  EXPECT_EQ(readFile(donorPath()), donorFile(1));
 }
 
 TEST_F(UtilityBrowseTest, HelpPrintsUsage) {
