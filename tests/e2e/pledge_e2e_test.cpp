@@ -176,5 +176,29 @@ TEST_F(Pledge, HangUpDuringTheDetailsLeavesNoRecord) {
   EXPECT_EQ(readFile(dir_ + "/donor.dat"), "");
 }
 
+TEST_F(Pledge, DeleteKeyErasesLikeBackspace) {
+  start("delete");
+  titleAndPriceList();
+  answer("Do you wish to continue with your donation? (Y/n) ", "y");
+  answer("  First Name:  ", "johnn\x7f\r");
+  answer("   Last Name:  ", "doe\x7f\x7f\x7f" "roe\r");
+  answer("     Address:  ", "12 quay st\r");
+  answer("        City:  ", "portsmouth\r");
+  answer("       State:  ", "nh\r");
+  answer("         Zip:  ", "03801\r");
+  answer("     Phone #:  ", "603-555-0100\r");
+  answer("Is the above information correct? (Y/n) ", "y");
+  answer("Would you like to use a credit card? (Y/n) ", "n");
+  answer("Press <ENTER> to continue:", "\r");
+  amountAndEnd("5");
+  const auto rec = donorLines();
+  ASSERT_EQ(rec.size(), 18u);
+  EXPECT_EQ(rec[3], "\"JOHN\"");
+  EXPECT_EQ(rec[4], "\"ROE\"");
+  const std::string letter = readFile(dir_ + "/LPT1.PRN");
+  EXPECT_EQ(letter.find('\x7f'), std::string::npos);
+  EXPECT_NE(letter.find("JOHN"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace alms::e2e
