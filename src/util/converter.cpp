@@ -7,7 +7,6 @@
 #include "donorfile/donor_codec.h"
 #include "donorfile/donor_record.h"
 #include "platform/dos_path.h"
-#include "platform/failure.h"
 #include "platform/files.h"
 
 namespace alms {
@@ -88,6 +87,8 @@ Conversion convertVersion1(std::string bytes) {
 std::string conversionProblem(const Conversion& c) {
   switch (c.outcome) {
     case Conversion::Outcome::converted: return {};
+    case Conversion::Outcome::missing:
+      return "DONOR.DAT not found in this directory: nothing to convert";
     case Conversion::Outcome::empty: return "DONOR.DAT holds no records: nothing to convert";
     case Conversion::Outcome::currentLayout:
       return "DONOR.DAT is already in the current layout: nothing converted";
@@ -100,8 +101,10 @@ std::string conversionProblem(const Conversion& c) {
 
 Conversion convertDonorFile(const Environment& env) {
   const std::string donorPath = resolveDosPath("DONOR.DAT", env);
-  if (!fileExists(donorPath)) {
-    throw Failure(error::fileNotFound, kReadLocation, "DONOR.DAT not found in this directory");
+  if (fileSize(donorPath) < 0) {
+    Conversion missing;
+    missing.outcome = Conversion::Outcome::missing;
+    return missing;
   }
   std::string original = readWholeFile(donorPath, kReadLocation);
   Conversion c = convertVersion1(original);

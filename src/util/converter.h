@@ -13,6 +13,7 @@ namespace alms {
 struct Conversion {
   enum class Outcome {
     converted,     // bytes holds the new file
+    missing,       // no donor file in this directory
     empty,         // no record at all
     currentLayout, // already converted: converting again would scramble it
     cutShort,      // the data ends inside a record
@@ -40,7 +41,7 @@ std::string conversionProblem(const Conversion& conversion);
 // The whole job in the current directory: "DONOR.DAT" (found without regard
 // to case) is read, "donor.bak" written as its byte copy, the converted file
 // written to "Donor.TMP", synced and renamed over the donor file. Nothing is
-// changed unless the conversion succeeds. File failures throw Failure.
+// changed unless the conversion succeeds. Failures of the disk throw Failure.
 Conversion convertDonorFile(const Environment& env);
 
 }  // namespace alms

@@ -2,19 +2,21 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/caller_line.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/error_log.h"
 #include "platform/event_wait.h"
 #include "platform/failure.h"
-#include "platform/local_console.h"
 #include "platform/terminal_view.h"
 #include "util/conversion_screen.h"
 #include "util/converter.h"
-#include "util/key_wait.h"
+#include "util/utility_screen.h"
 
 namespace {
 
@@ -38,18 +40,17 @@ constexpr std::string_view kUsage =
 struct Outcome {
   std::string message;
   bool converted = false;
+  std::optional<alms::Failure> failure;
 };
 
-Outcome runConversion(alms::LocalConsole& console, const alms::Environment& env) {
+Outcome runConversion(alms::UtilityScreen& screen, const alms::Environment& env) {
   using namespace alms;
-  TextScreen& screen = console.screen();
-  screen.clearAll(0x07);
-  screen.moveCursor(1, 1);
-  console.refresh();
+  screen.clear();
+  screen.show();
   Outcome outcome;
   try {
     const Conversion c = convertDonorFile(env);
-    drawConversionResult(screen, c);
+    drawConversionResult(screen.cells(), c);
     outcome.converted = c.outcome == Conversion::Outcome::converted;
     outcome.message = outcome.converted
                           ? std::to_string(c.recordCount) +
@@ -57,10 +58,10 @@ Outcome runConversion(alms::LocalConsole& console, const alms::Environment& env)
                                 " converted; the old file is in donor.bak"
                           : conversionProblem(c);
   } catch (const Failure& f) {
-    outcome.message = "DONOR.DAT was not converted: " +
-                      (f.detail().empty() ? std::string("a file could not be used") : f.detail()) +
-                      " (error " + std::to_string(f.errorNumber()) + ")";
-    drawConversionFailure(screen, outcome.message);
+    outcome.failure = f;
+    outcome.message = "DONOR.DAT was not converted: " + errorMessage(f.errorNumber()) +
+                      (f.detail().empty() ? std::string() : " (" + f.detail() + ")");
+    drawConversionFailure(screen.cells(), outcome.message);
   }
   return outcome;
 }
@@ -80,19 +81,31 @@ int main(int argc, char** argv) {
   }
   const Environment env = Environment::fromProcess();
   SystemClock clock;
-  PollWait waiter;
+  PollWait wait;
+  installHangupHandler();
   Outcome outcome;
-  try {
-    LocalConsole console(openSysopTerminal(-1));
-    outcome = runConversion(console, env);
-    waitForKey(console, waiter, clock, kNoTimeLimit);
-    console.screen().clearAll(0x07);
-    console.screen().moveCursor(1, 1);
-    console.refresh();
-  } catch (const std::exception& e) {
-    outcome.message = std::string("almsconv: ") + e.what();
+  {
+    std::unique_ptr<SysopTerminal> terminal = openSysopTerminal(-1);
+    try {
+      UtilityScreen screen(*terminal, wait, clock);
+      outcome = runConversion(screen, env);
+      // Without a keyboard (run from a script) the result is not waited on.
+      screen.waitKey();
+      screen.clear();
+      screen.show();
+    } catch (const ProgramExit&) {
+    } catch (const std::exception& e) {
+      outcome.message = e.what();
+    }
+    // The terminal is restored before anything is said on it.
   }
-  // The terminal is restored by now; the outcome stays on the sysop's screen.
+  if (outcome.failure) {
+    try {
+      appendErrorLog(env, clock, outcome.failure->errorNumber(), outcome.failure->location());
+    } catch (const Failure&) {
+      std::cerr << "almsconv: LINTEL.ERR could not be written\n";
+    }
+  }
   (outcome.converted ? std::cout : std::cerr) << "almsconv: " << outcome.message << '\n';
   return 0;
 }

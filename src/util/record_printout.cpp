@@ -1,13 +1,8 @@
 #include "util/record_printout.h"
 
 #include "donorfile/donor_codec.h"
-#include "platform/printer.h"
 
 namespace alms {
-
-namespace {
-constexpr int kPrintRecordLocation = 420;
-}
 
 std::string recordPrintout(const DonorRecord& r, const LocalTime& today) {
   const std::string lines[] = {
@@ -39,11 +34,6 @@ std::string recordPrintout(const DonorRecord& r, const LocalTime& today) {
   std::string out;
   for (const std::string& line : lines) out += line + "\r\n";
   return out;
-}
-
-void printRecord(const DonorRecord& record, const Clock& clock, std::string_view port,
-                 const Environment& env) {
-  printBytes(port, recordPrintout(record, clock.now()), env, kPrintRecordLocation);
 }
 
 }  // namespace alms

@@ -152,13 +152,10 @@ TEST_F(ConvertDonorFileTest, ChangesNothingWhenItRefuses) {
   EXPECT_FALSE(fs::exists(dir_ / "Donor.TMP"));
 }
 
-TEST_F(ConvertDonorFileTest, AMissingFileIsAFileNotFoundFailure) {
-  try {
-    convertDonorFile(env_);
-    FAIL() << "no failure";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.errorNumber(), error::fileNotFound);
-  }
+TEST_F(ConvertDonorFileTest, AMissingFileIsSaidAndNothingIsCreated) {
+  const Conversion c = convertDonorFile(env_);
+  EXPECT_EQ(c.outcome, Conversion::Outcome::missing);
+  EXPECT_EQ(conversionProblem(c), "DONOR.DAT not found in this directory: nothing to convert");
   EXPECT_TRUE(fs::is_empty(dir_.path()));
 }
 

@@ -79,15 +79,5 @@ TEST(RecordPrintout, LinesUnderAShortHeading) {
   EXPECT_EQ(recordPrintout(test::cardPledge(), LocalTime{2027, 1, 2, 8, 0, 0}), expected);
 }
 
-TEST(RecordPrintout, GoesToThePrinterPortsDestination) {
-  test::ScratchDir dir(test::ScratchDir::Enter::yes);
-  const FakeClock clock({2027, 1, 2, 8, 0, 0});
-  const Environment env({{"ALMS_LPT2", dir / "office.prn"}});
-  printRecord(test::checkPledge(), clock, "LPT2", env);
-  printRecord(test::cardPledge(), clock, "NONE", env);
-  EXPECT_EQ(dir.read("office.prn"), recordPrintout(test::checkPledge(), clock.now()));
-  EXPECT_EQ(dir.read("LPT1.PRN"), recordPrintout(test::cardPledge(), clock.now()));
-}
-
 }  // namespace
 }  // namespace alms
