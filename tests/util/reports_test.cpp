@@ -24,7 +24,8 @@ class IdleSysop : public EventWait {
  public:
   IdleSysop(FakeClock& clock, HeadlessTerminal& terminal) : clock_(clock), terminal_(terminal) {}
   void wait(int, int, int64_t timeoutMs) override {
-    if (timeoutMs < 0) {
+    // Any wait longer than a page's is the closing wait without a limit.
+    if (timeoutMs > 60'000) {
       terminal_.pushKey(' ');
     } else {
       timedWaits.push_back(timeoutMs);
