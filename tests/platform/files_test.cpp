@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/failure.h"
 #include "support/scratch_files.h"
 
@@ -61,6 +64,48 @@ TEST_F(FilesTest, AppendFileKeptOpen) {
   file.close();
   EXPECT_EQ(dir.read("donor.dat"), "record\r\n");
   EXPECT_EQ(modeOf(dir / "donor.dat"), 0600u);
+}
+
+// Regression: a file replaced through rename while the append file was
+// open took the record with it, and the name never saw it.
+TEST_F(FilesTest, AppendFileFollowsTheNameToAReplacedOrRemovedFile) {
+  struct Case {
+    const char* name;
+    bool replace;  // else removed
+  } cases[] = {{"replaced", true}, {"removed", false}};
+  for (const Case& c : cases) {
+    dir.write("donor.dat", "old\r\n");
+    AppendFile file;
+    file.open(dir / "donor.dat", 0600);
+    if (c.replace) {
+      atomicRewrite(dir / "donor.dat", "new\r\n");
+    } else {
+      std::remove((dir / "donor.dat").c_str());
+    }
+    file.appendLocked("record\r\n");
+    file.appendLocked("more\r\n");
+    file.close();
+    EXPECT_EQ(dir.read("donor.dat"), std::string(c.replace ? "new\r\n" : "") + "record\r\nmore\r\n")
+        << c.name;
+    EXPECT_EQ(modeOf(dir / "donor.dat"), 0600u) << c.name;
+  }
+}
+
+TEST_F(FilesTest, LockedFileReadsFromAnOffsetAndKnowsItsIdentity) {
+  dir.write("donor.dat", "0123456789");
+  const FileIdentity before = fileIdentity(dir / "donor.dat");
+  {
+    const LockedFile file(dir / "donor.dat", LockedFile::Lock::shared);
+    EXPECT_EQ(file.identity(), before);
+    EXPECT_EQ(file.size(), 10);
+    EXPECT_EQ(file.readFrom(6), "6789");
+    EXPECT_EQ(file.readFrom(10), "");
+  }
+  atomicRewrite(dir / "donor.dat", "x");
+  const LockedFile file(dir / "donor.dat", LockedFile::Lock::exclusive);
+  EXPECT_NE(file.identity(), before);
+  EXPECT_EQ(errorOf([&] { LockedFile(dir / "missing", LockedFile::Lock::shared, 9); }),
+            error::fileNotFound);
 }
 
 TEST_F(FilesTest, AtomicRewriteReplacesWithModeAndLeavesNoTemp) {
