@@ -108,12 +108,12 @@ def main():
             work = os.path.join(tmp, "work-%d" % n)
             os.mkdir(work)
             table[n] = (os.path.getsize(donor), measure(steps, work, donor, env, args.runs))
-    head = "%-20s" % "step" + "".join("%22s" % ("%d records (%.1f MB)" % (n, table[n][0] / 1e6))
+    head = "%-20s" % "step" + "".join("%24s" % ("%d records (%.1f MB)" % (n, table[n][0] / 1e6))
                                        for n in sizes)
     print(head)
-    print("%-20s" % "" + "".join("%22s" % "seconds    peak MB" for _ in sizes))
+    print("%-20s" % "" + "".join("%24s" % "seconds    peak MB" for _ in sizes))
     for name, _ in steps:
-        print("%-20s" % name + "".join("%12.4f %9.1f" % table[n][1][name] for n in sizes))
+        print("%-20s" % name + "".join("%14.4f %9.1f" % table[n][1][name] for n in sizes))
     for small, large in zip(sizes, sizes[1:]):
         print("\ngrowth from %d to %d records (x%g):" % (small, large, large / small))
         for name, _ in steps:
