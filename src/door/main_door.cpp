@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   CallerSession session;
   const CommandLine commandLine = parseCommandLine(joinArguments(argc, argv));
   LocalConsole local(openSysopTerminal(callerEndpoints(commandLine, env)));
-  DoorFramework fw(session, clock, waiter, env, local, makeDoorLineOpener(env));
+  DoorFramework fw(session, clock, waiter, env, local, makeDoorLineOpener(env, session));
   fw.commandLine = commandLine;
   try {
     checkStandardLine(commandLine, started);

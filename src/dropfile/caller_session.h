@@ -42,6 +42,10 @@ struct CallerSession {
   std::string baudRate, lockedRate, comPortText;
   int16_t comPort = 0, irq = 0, useFossil = 0, fossilStatus = 0;
   int16_t nodeNumber = 0;
+  // A DOOR32.SYS caller line: 0 local, 1 serial, 2 telnet socket, on the
+  // descriptor the BBS left open for the door.
+  int16_t commType = 0;
+  int32_t lineHandle = 0;
   int16_t dropFileType = 0;
   std::string dropFilePath;
 
@@ -59,7 +63,7 @@ struct CallerSession {
 namespace dropfile_type {
 inline constexpr int16_t none = 0, pcboardSys = 1, usersSys = 2, doorSys = 3, callInfo = 4,
                          chainTxt = 5, dorInfo = 6, sfDoors = 7, userInfo = 8, gtUser = 9,
-                         triBbs = 10;
+                         triBbs = 10, door32Sys = 11;
 }
 
 }  // namespace alms

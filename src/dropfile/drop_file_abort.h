@@ -18,7 +18,8 @@ struct DropFileAbort {
 // Place codes of the missing-file report, by format.
 namespace place_code {
 inline constexpr int pcboardSys = 50, doorSys = 30, callInfo = 20, chainTxt = 130, dorInfo = 40,
-                     sfDoors = 120, userInfo = 75, gtUser = 45, triBbs = 73;
+                     sfDoors = 120, userInfo = 75, gtUser = 45, triBbs = 73,
+                     door32Sys = 32;
 }
 
 // Throws missingSystemFile when the (resolved) file does not exist.

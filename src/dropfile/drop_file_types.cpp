@@ -18,7 +18,7 @@ struct TypeByName {
 
 // Tried in this order, the first match wins: MYDOOR.SYS is a DOOR.SYS, and
 // DORINFO1.DEF and DORINFO.DEF are both DORINFO files.
-constexpr std::array<TypeByName, 10> kTypes = {{
+constexpr std::array<TypeByName, 11> kTypes = {{
     {"PCBOARD.SYS", Match::endsWith, dropfile_type::pcboardSys},
     {"USERS.SYS", Match::endsWith, dropfile_type::usersSys},
     {"DOOR.SYS", Match::endsWith, dropfile_type::doorSys},
@@ -29,6 +29,7 @@ constexpr std::array<TypeByName, 10> kTypes = {{
     {"USERINFO.DAT", Match::endsWith, dropfile_type::userInfo},
     {"GTUSER.BBS", Match::endsWith, dropfile_type::gtUser},
     {"TRIBBS.SYS", Match::endsWith, dropfile_type::triBbs},
+    {"DOOR32.SYS", Match::endsWith, dropfile_type::door32Sys},
 }};
 
 bool matches(std::string_view path, const TypeByName& t) {
@@ -48,11 +49,11 @@ int16_t dropFileTypeFor(std::string_view upperPath) {
 
 void readDropFile(int16_t type, CallerSession& s, const DropFileContext& ctx) {
   using Reader = void (*)(CallerSession&, const DropFileContext&);
-  constexpr std::array<Reader, 11> kReaders = {
-      nullptr,      readPcboardSys, readUsersSys, readDoorSys, readCallInfo, readChainTxt,
-      readDorInfo,  readSfDoors,    readUserInfo, readGtUser,  readTriBbs,
+  constexpr std::array<Reader, 12> kReaders = {
+      nullptr,     readPcboardSys, readUsersSys, readDoorSys, readCallInfo,  readChainTxt,
+      readDorInfo, readSfDoors,    readUserInfo, readGtUser,  readTriBbs, readDoor32Sys,
   };
-  if (type < 1 || type > 10) throw std::invalid_argument("no drop-file reader for type " + std::to_string(type));
+  if (type < 1 || type >= static_cast<int16_t>(kReaders.size())) throw std::invalid_argument("no drop-file reader for type " + std::to_string(type));
   kReaders[static_cast<std::size_t>(type)](s, ctx);
 }
 

@@ -9,7 +9,7 @@
 
 namespace alms {
 
-// 1..10 by the end of the (upper-case) path, tried in the fixed order; 0
+// 1..11 by the end of the (upper-case) path, tried in the fixed order; 0
 // when none matches.
 int16_t dropFileTypeFor(std::string_view upperPath);
 
@@ -29,13 +29,15 @@ void readUserInfo(CallerSession& s, const DropFileContext& ctx);
 // comPort and nodeNumber come from the configuration before this runs.
 void readGtUser(CallerSession& s, const DropFileContext& ctx);
 void readTriBbs(CallerSession& s, const DropFileContext& ctx);
+// Type 11: also the caller line's comm type and descriptor; never written back.
+void readDoor32Sys(CallerSession& s, const DropFileContext& ctx);
 
 // Runs the reader for session.dropFileType's path type (the type table).
 void readDropFile(int16_t type, CallerSession& s, const DropFileContext& ctx);
 
 // Writes the caller's state back in the drop file's own format. Returns
-// false when dropFileType is none of 1..10 (the caller shows the error
-// screen); CHAIN.TXT and GTUSER.BBS write nothing and return true.
+// false when dropFileType is none of 1..11 (the caller shows the error
+// screen); CHAIN.TXT, GTUSER.BBS and DOOR32.SYS write nothing and return true.
 bool writeBack(CallerSession& s, const DropFileContext& ctx);
 
 void writePcboardSys(const CallerSession& s, const DropFileContext& ctx);

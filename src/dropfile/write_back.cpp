@@ -14,9 +14,10 @@ bool writeBack(CallerSession& s, const DropFileContext& ctx) {
     case dropfile_type::sfDoors: writeSfDoors(s, ctx); return true;
     case dropfile_type::userInfo: writeUserInfo(s, ctx); return true;
     case dropfile_type::triBbs: writeTriBbs(s, ctx); return true;
-    // The BBS reads nothing back from these two.
+    // The BBS reads nothing back from these.
     case dropfile_type::chainTxt:
-    case dropfile_type::gtUser: return true;
+    case dropfile_type::gtUser:
+    case dropfile_type::door32Sys: return true;
     default: return false;
   }
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The caller line the door opens for its port: standard input and output
-// with "FD", else the COM port's device named by ALMS_COMn.
+// with "FD", the descriptor a DOOR32.SYS names, else the COM port's device
+// named by ALMS_COMn.
+#include "dropfile/caller_session.h"
 #include "frame/serial.h"
 #include "platform/environment.h"
 
 namespace alms {
 
-// The environment must outlive the opener.
-SerialService::Opener makeDoorLineOpener(const Environment& env);
+// The environment and the session must outlive the opener.
+SerialService::Opener makeDoorLineOpener(const Environment& env, const CallerSession& session);
 
 }  // namespace alms

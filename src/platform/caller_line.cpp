@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,17 +92,28 @@ std::unique_ptr<CallerLine> openComLine(int port, const LineSettings& settings,
   if (port == 0) return nullptr;  // port 0: the door runs without a line
   if (port < 0) unavailable("COM" + std::to_string(port));
   const LineAddress address = comLineAddress(port, env);
+  if (address.kind == LineAddress::Kind::device) return openSerialLine(address.path, settings);
+  return openInheritedLine(address);
+}
+
+std::unique_ptr<CallerLine> openInheritedLine(const LineAddress& address) {
+  const int fd = address.fd;
   switch (address.kind) {
     case LineAddress::Kind::descriptor:
-      adopt(address.fd, "fd:" + std::to_string(address.fd));
-      return std::make_unique<FdLine>(address.fd, address.fd, false);
-    case LineAddress::Kind::telnet:
-      adopt(address.fd, "telnet:" + std::to_string(address.fd));
-      return std::make_unique<TelnetLine>(address.fd, false);
+      adopt(fd, "fd:" + std::to_string(fd));
+      return std::make_unique<FdLine>(fd, fd, false);
+    case LineAddress::Kind::telnet: {
+      adopt(fd, "telnet:" + std::to_string(fd));
+      struct stat st{};
+      if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) {
+        unavailable("telnet:" + std::to_string(fd) + " is not a socket");
+      }
+      return std::make_unique<TelnetLine>(fd, false);
+    }
     case LineAddress::Kind::device:
       break;
   }
-  return openSerialLine(address.path, settings);
+  unavailable("not an inherited line: " + address.path);
 }
 
 void installHangupHandler() {

@@ -73,6 +73,13 @@ struct LineAddress {
 // or a port with neither.
 LineAddress comLineAddress(int port, const Environment& env);
 
+// A descriptor the BBS left open for the door: plain bytes (descriptor) or
+// the telnet protocol (telnet, which must be a socket). Throws Failure
+// (device unavailable) when it is not open or a telnet line is no socket, so
+// a door given the wrong handle stops with a message instead of waiting on a
+// line no caller is on.
+std::unique_ptr<CallerLine> openInheritedLine(const LineAddress& address);
+
 // SIGHUP is caught (not fatal) and marks every line's carrier lost; so do
 // SIGTERM and SIGINT, once (a second one is fatal).
 void installHangupHandler();

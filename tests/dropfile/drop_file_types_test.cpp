@@ -4,6 +4,7 @@
 
 #include "dropfile/drop_files.h"
 #include "dropfile/text_drop_file_fixture.h"
+#include "platform/failure.h"
 
 namespace alms {
 namespace {
@@ -21,6 +22,7 @@ TEST(DropFileTypeFor, EndOfThePathInTableOrder) {
       {"C:\\DORINFO\\DOOR.SYS", 3},  {"C:\\BBS\\DOOR.SYS.BAK", 0},  {"", 0},
       // The name is tested before the DORINFO rule and after it.
       {"DORINFO.CHAIN.TXT", 5},      {"\\DORINFO\\GTUSER.BBS", 9},
+      {"C:\\SBBS\\DOOR32.SYS", 11},   {"/SBBS/NODE1/DOOR32.SYS", 11}, {"C:\\BBS\\door32.sys", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(dropFileTypeFor(c.path), c.type) << c.path;
 }
@@ -35,8 +37,21 @@ TEST_F(ReadDropFile, RunsTheReaderOfTheType) {
   EXPECT_EQ(s.userName, "SYSOP");
 }
 
-TEST_F(ReadDropFile, NoReaderOutsideOneToTen) {
-  for (int16_t type : {0, 11, -1}) EXPECT_THROW(readDropFile(type, s, ctx), std::invalid_argument) << type;
+// A comm type the door has no line for stops it rather than guessing one.
+TEST_F(ReadDropFile, Door32UnknownCommTypeFails) {
+  put("door32.sys", text_test::withLine(text_test::fixture("door32_sys_remote.in"), 1, "3"));
+  s.dropFilePath = "C:\\DOOR32.SYS";
+  try {
+    readDropFile(dropfile_type::door32Sys, s, ctx);
+    ADD_FAILURE() << "comm type 3 accepted";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.errorNumber(), error::deviceUnavailable);
+    EXPECT_NE(f.detail().find("comm type 3"), std::string::npos);
+  }
+}
+
+TEST_F(ReadDropFile, NoReaderOutsideOneToEleven) {
+  for (int16_t type : {0, 12, -1}) EXPECT_THROW(readDropFile(type, s, ctx), std::invalid_argument) << type;
 }
 
 }  // namespace

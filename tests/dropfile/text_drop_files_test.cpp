@@ -41,6 +41,8 @@ const Case kCases[] = {
     {"gtuser_local", "C:\\GT\\GTUSER.BBS", "GT/GTUSER.BBS", nullptr},
     {"tribbs_remote", "C:\\TRIBBS\\TRIBBS.SYS", "tribbs/tribbs.sys", writeTriBbs},
     {"tribbs_local", "C:\\TRIBBS\\TRIBBS.SYS", "TRIBBS/TriBBS.SYS", writeTriBbs},
+    {"door32_sys_remote", "C:\\SBBS\\NODE3\\DOOR32.SYS", "sbbs/node3/door32.sys", nullptr},
+    {"door32_sys_local", "C:\\MYSTIC\\DOOR32.SYS", "mystic/Door32.Sys", nullptr},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

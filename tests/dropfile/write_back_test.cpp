@@ -9,14 +9,14 @@ namespace {
 class WriteBack : public testing::PcboardNode {};
 
 TEST_F(WriteBack, UnknownTypeWritesNothingAndSaysSo) {
-  for (int16_t type : {0, 11, -1}) {
+  for (int16_t type : {0, 12, -1}) {
     session.dropFileType = type;
     EXPECT_FALSE(writeBack(session, ctx)) << type;
   }
 }
 
-TEST_F(WriteBack, ChainTxtAndGtUserAreLeftUntouched) {
-  const std::pair<int16_t, std::string> cases[] = {{5, "CHAIN.TXT"}, {9, "GTUSER.BBS"}};
+TEST_F(WriteBack, ReadOnlyFormatsAreLeftUntouched) {
+  const std::pair<int16_t, std::string> cases[] = {{5, "CHAIN.TXT"}, {9, "GTUSER.BBS"}, {11, "DOOR32.SYS"}};
   for (const auto& [type, name] : cases) {
     put(name, "as the BBS wrote it\r\n");
     session.dropFileType = type;

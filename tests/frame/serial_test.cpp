@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include "frame/door_line_opener.h"
@@ -121,13 +124,62 @@ TEST_F(SerialTest, CloseReleasesTheLine) {
 
 TEST(DoorLineOpener, PortZeroIsNoLine) {
   const Environment env;
-  EXPECT_EQ(makeDoorLineOpener(env)(0, false, LineSettings{}), nullptr);
+  const CallerSession session;
+  EXPECT_EQ(makeDoorLineOpener(env, session)(0, false, LineSettings{}), nullptr);
 }
 
 TEST(DoorLineOpener, MissingDeviceFails) {
   Environment env;
   env.set("ALMS_COM2", "/nonexistent/almsgate-tty");
-  EXPECT_THROW(makeDoorLineOpener(env)(2, false, LineSettings{}), Failure);
+  const CallerSession session;
+  EXPECT_THROW(makeDoorLineOpener(env, session)(2, false, LineSettings{}), Failure);
+}
+
+// DOOR32.SYS hands over a descriptor: its comm type says what must be there.
+TEST(DoorLineOpener, Door32HandleMustMatchItsCommType) {
+  int sockets[2], pipeFds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sockets), 0);
+  ASSERT_EQ(pipe(pipeFds), 0);
+  int closedFds[2];
+  ASSERT_EQ(pipe(closedFds), 0);
+  ::close(closedFds[0]);
+  ::close(closedFds[1]);
+  const struct {
+    int16_t commType;
+    int handle;
+    bool opens;
+  } cases[] = {
+      {2, sockets[0], true},      {1, sockets[0], true},  {1, pipeFds[0], true},
+      {2, pipeFds[0], false},     {2, closedFds[0], false}, {1, closedFds[0], false},
+  };
+  const Environment env;
+  for (const auto& c : cases) {
+    CallerSession session;
+    session.dropFileType = dropfile_type::door32Sys;
+    session.commType = c.commType;
+    session.lineHandle = c.handle;
+    const auto open = makeDoorLineOpener(env, session);
+    if (c.opens) {
+      EXPECT_NE(open(1, false, LineSettings{}), nullptr) << c.commType << " " << c.handle;
+    } else {
+      try {
+        open(1, false, LineSettings{});
+        ADD_FAILURE() << c.commType << " " << c.handle;
+      } catch (const Failure& f) {
+        EXPECT_EQ(f.errorNumber(), error::deviceUnavailable);
+      }
+    }
+  }
+  for (int fd : {sockets[0], sockets[1], pipeFds[0], pipeFds[1]}) ::close(fd);
+}
+
+// A local DOOR32.SYS opens no line at all.
+TEST(DoorLineOpener, Door32LocalIsNoLine) {
+  const Environment env;
+  CallerSession session;
+  session.dropFileType = dropfile_type::door32Sys;
+  session.commType = 0;
+  EXPECT_EQ(makeDoorLineOpener(env, session)(0, false, LineSettings{}), nullptr);
 }
 
 }  // namespace

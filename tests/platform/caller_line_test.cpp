@@ -132,6 +132,22 @@ TEST(OpenComLine, ClosedDescriptorIsDeviceUnavailable) {
   }
 }
 
+// The telnet protocol on a pipe would leave the door waiting for a
+// negotiation that never comes.
+TEST(OpenComLine, TelnetOnANonSocketIsDeviceUnavailable) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  try {
+    openComLine(1, LineSettings{}, withCom(1, "telnet:" + std::to_string(fds[0])));
+    ADD_FAILURE() << "a pipe taken as a telnet socket";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.errorNumber(), error::deviceUnavailable);
+    EXPECT_NE(f.detail().find("not a socket"), std::string::npos);
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
 // Signal dispositions are process-wide, so these run in a child process.
 TEST(HangupHandler, SighupMarksTheCarrierLost) {
   EXPECT_EXIT(
