@@ -1,9 +1,12 @@
 // almsdoor: the donation door a BBS starts for one caller.
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "door/dialogue.h"
+#include "door/usage.h"
 #include "frame/command_line.h"
 #include "frame/door_line_opener.h"
 #include "frame/framework.h"
@@ -50,16 +53,17 @@ alms::CallerEndpoints callerEndpoints(const alms::CommandLine& commandLine, cons
 
 // The trap: every failure that reaches main is reported, and every way out
 // ends with exit code 0.
-void reportFailure(alms::DoorFramework& fw, int errorNumber, int location) {
+void reportFailure(alms::DoorFramework& fw, int errorNumber, int location, std::string_view detail = {}) {
+  fw.ending.noteLastWords(alms::failureLine(errorNumber, location, detail));
   try {
     fw.ending.reportError(errorNumber, location);
   } catch (const alms::ProgramExit&) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// One door run; returns why it ended early, if it did. Every object that
+// holds a terminal is gone when this returns.
+std::string runDoor(int argc, char** argv) {
   using namespace alms;
   // Before anything is opened, so the door's own descriptors stay above 2.
   const StandardDescriptors started = holdStandardDescriptors();
@@ -77,11 +81,24 @@ int main(int argc, char** argv) {
     runDonationDoor(fw);
   } catch (const ProgramExit&) {
   } catch (const Failure& f) {
-    reportFailure(fw, f.errorNumber(), f.location());
+    reportFailure(fw, f.errorNumber(), f.location(), f.detail());
   } catch (const std::bad_alloc&) {
     reportFailure(fw, 7, 0);
-  } catch (const std::exception&) {
-    reportFailure(fw, 5, 0);
+  } catch (const std::exception& e) {
+    reportFailure(fw, 5, 0, e.what());
   }
+  return fw.ending.lastWords();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto information = alms::informationRequested(argc, argv)) {
+    std::fputs(information->c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  const std::string lastWords = runDoor(argc, argv);
+  // The sysop's screen is restored by now, so the line stays readable.
+  if (!lastWords.empty()) std::fprintf(stderr, "%s\n", lastWords.c_str());
   return 0;
 }

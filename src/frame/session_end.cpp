@@ -71,8 +71,20 @@ void SessionEnd::endSession(std::string_view mode) {
   throw ProgramExit{0};
 }
 
+void SessionEnd::noteLastWords(std::string line) {
+  if (lastWords_.empty()) lastWords_ = std::move(line);
+}
+
+std::string failureLine(int errorNumber, int location, std::string_view detail) {
+  std::string line = "almsdoor: " + errorMessage(errorNumber) + " (error " + std::to_string(errorNumber) +
+                     ", location " + std::to_string(location) + ")";
+  if (!detail.empty()) line += ": " + std::string(detail);
+  return line;
+}
+
 void SessionEnd::reportError(int errorNumber, int location) {
   ending_ = true;
+  noteLastWords(failureLine(errorNumber, location));
   fw_.serial.armCarrierEvent(false);
   TextScreen& screen = fw_.local.screen();
   const std::string message = errorMessage(errorNumber);

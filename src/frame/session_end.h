@@ -23,9 +23,19 @@ class SessionEnd {
   // begun, briefly, and act on no more keys.
   bool ending() const { return ending_; }
 
+  // Why the program ended early, as one line for standard error once the
+  // terminal is restored (the full-screen message is gone by then); empty
+  // after an orderly end. The first reason noted is kept.
+  const std::string& lastWords() const { return lastWords_; }
+  void noteLastWords(std::string line);
+
  private:
   DoorFramework& fw_;
   bool ending_ = false;
+  std::string lastWords_;
 };
+
+// "almsdoor: <message> (error n, location l)" and the detail after a colon.
+std::string failureLine(int errorNumber, int location, std::string_view detail = {});
 
 }  // namespace alms

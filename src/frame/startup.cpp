@@ -100,6 +100,7 @@ void waitForLocalKey(DoorFramework& fw, int seconds) {
 }
 
 [[noreturn]] void endWithoutConfiguration(DoorFramework& fw) {
+  fw.ending.noteLastWords("almsdoor: No Configuration file has been specified! (almsdoor --help shows how)");
   showBigError(fw.local.screen(), "No Configuration file has been specified!");
   fw.local.refresh();
   delaySeconds(fw.clock, 3);
@@ -107,6 +108,9 @@ void waitForLocalKey(DoorFramework& fw, int seconds) {
 }
 
 [[noreturn]] void endForUnknownType(DoorFramework& fw) {
+  fw.ending.noteLastWords("almsdoor: Configuration error: line 1 of " + fw.commandLine.configPath + " names " +
+                          (fw.session.dropFilePath.empty() ? std::string("no file") : fw.session.dropFilePath) +
+                          ", which is not a drop file the door reads");
   fw.output.newLines(1);
   for (std::string_view line : kConfigurationError) fw.output.putText(line, 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
   delaySeconds(fw.clock, 3);
@@ -119,11 +123,14 @@ void readCallerFromDropFile(DoorFramework& fw, int16_t type) {
   } catch (const DropFileAbort& abort) {
     switch (abort.kind) {
       case DropFileAbort::Kind::missingSystemFile:
+        fw.ending.noteLastWords(failureLine(error::fileNotFound, abort.placeCode,
+                                            "drop file " + fw.session.dropFilePath));
         fw.output.clearScreen(0);
         fw.output.putText("Error reading System File!!", 12, 0, 0, 0, 19, 20, 0, 0, 0, 0);
         waitForLocalKey(fw, 4);
         fw.ending.reportError(error::fileNotFound, abort.placeCode);
       case DropFileAbort::Kind::pcboardSysUnreadable:
+        fw.ending.noteLastWords("almsdoor: Error reading PCBOARD.SYS: " + fw.session.dropFilePath);
         fw.output.putText("Error reading PCBOARD.SYS", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         waitForLocalKey(fw, 4);
         throw ProgramExit{0};

@@ -31,11 +31,13 @@ DoorProcess::DoorProcess(const DoorRun& run) {
     const int io = run.wiring == CallerWiring::stdio ? caller_.slaveFd() : console_.slaveFd();
     dup2(io, 0);
     dup2(io, 1);
+    const int err = run.stderrPath.empty()   ? open("/dev/null", O_WRONLY)
+                    : run.stderrPath == "-" ? dup(console_.slaveFd())
+                                            : open(run.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    if (err > 2) close(err);
     if (caller_.slaveFd() > 2) close(caller_.slaveFd());
     if (console_.slaveFd() > 2) close(console_.slaveFd());
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
-    if (devnull > 2) close(devnull);
     for (int fd : run.closedFds) close(fd);
     if (chdir(run.dir.c_str()) != 0) _exit(127);
     std::vector<char*> argv, envp;

@@ -27,6 +27,7 @@ struct DoorRun {
   CallerWiring wiring = CallerWiring::stdio;
   std::vector<int> closedFds = {};       // standard descriptors the door starts without
   std::string program = ALMSDOOR_PATH;   // the binary to start
+  std::string stderrPath = {};           // standard error to this file; empty: /dev/null; "-": the console
 };
 
 class DoorProcess {
