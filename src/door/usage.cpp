@@ -56,7 +56,7 @@ Files, in the current directory (the BBS directory):
                          goes to standard error once the screen is restored
 
 Setup guides for Linux BBSes are in the docs/ folder of the package
-(/usr/share/doc/almsgate when installed).
+(/usr/share/doc/almsgate/setup when installed).
 )";
 }
 

@@ -115,19 +115,23 @@ TEST_F(Door32Telnet, CallerOnTheHandedSocketMakesAPledge) {
   EXPECT_FALSE(caller_.pump());  // the door let go of the connection
 }
 
-// Comm type 0: the sysop's own session, no line.
+// Comm type 0: the sysop's own session, no line. The drop file is found as
+// the setup guides configure it: in the node's directory, named by PCBDIR.
 TEST(Door32Local, RunsOnTheConsoleAndLeavesTheFile) {
   const std::string dir = makeWorkDir("door32_local");
-  configureForDoor32(dir);
+  std::string cfg = readFile(dir + "/ALMSG.CFG");
+  cfg.replace(0, cfg.find("\r\n"), "%PCBDIR%/DOOR32.SYS");
+  writeFile(dir + "/ALMSG.CFG", cfg);
   const std::string dropFile = door32Sys(0, 0);
-  writeFile(dir + kDiskName, dropFile);
-  DoorProcess door({dir, {"ALMSG.CFG"}, {}, CallerWiring::none});
+  std::filesystem::create_directories(dir + "/temp1");
+  writeFile(dir + "/temp1" + kDiskName, dropFile);
+  DoorProcess door({dir, {"ALMSG.CFG"}, {{"PCBDIR", dir + "/temp1"}}, CallerWiring::none});
   ASSERT_TRUE(door.waitForConsoleText("Press (ENTER) to Continue")) << door.console().screenText();
   ASSERT_TRUE(door.waitForConsoleText("Jane Donor")) << door.console().screenText();
   EXPECT_TRUE(door.caller().received().empty());
   kill(door.pid(), SIGTERM);
   EXPECT_EQ(door.waitExit(10s), 0);
-  EXPECT_EQ(readFile(dir + kDiskName), dropFile);
+  EXPECT_EQ(readFile(dir + "/temp1" + kDiskName), dropFile);
   EXPECT_FALSE(std::filesystem::exists(dir + "/LINTEL.ERR"));
 }
 
