@@ -114,7 +114,7 @@ TEST_F(SessionEndTest, LocalInAnyLetterCase) {
 }
 
 TEST_F(SessionEndTest, UnknownDropFileTypeShowsTheErrorScreen) {
-  session.dropFileType = 11;
+  session.dropFileType = 12;  // past DOOR32.SYS, the last type
   const int64_t before = clock.monotonicMs();
   endSession("N");
   EXPECT_EQ(row(20).substr(19, 27), "Error writing System File!!");
