@@ -52,11 +52,20 @@ std::string shownRecord(UtilityProcess& edit) {
   return edit.screen().row(5).substr(47) + " | " + edit.screen().row(8);
 }
 
+// Every row that differs between two test records, so a wait on it sees the
+// whole screen drawn and not just its first changed row.
+bool showsRecord(UtilityProcess& edit, int record, int of) {
+  const auto& screen = edit.screen();
+  return screen.row(5).ends_with("Record #: " + std::to_string(record) + "   of  " +
+                                 std::to_string(of)) &&
+         screen.row(7).find("10:00:0" + std::to_string(record % 10)) != std::string::npos &&
+         screen.row(8).starts_with("First Name: DONOR" + std::to_string(record) + " ");
+}
+
 TEST_F(UtilityBrowseTest, EveryPagingKeyWrapsAroundTheTable) {
   writeFile(donorPath(), donorFile(4));
   UtilityProcess edit({dir_, {}, {}});
-  ASSERT_TRUE(edit.waitForText("Record #: 1   of  4")) << edit.screen().screenText();
-  EXPECT_TRUE(edit.screen().row(8).starts_with("First Name: DONOR1 "));
+  ASSERT_TRUE(edit.waitFor([&] { return showsRecord(edit, 1, 4); })) << edit.screen().screenText();
 
   struct Step {
     const char* keys;
@@ -149,7 +158,7 @@ TEST_F(UtilityBrowseTest, LetterAndEnvelopeGoToThePrinterAndLeaveTheScreen) {
   UtilityProcess edit({dir_, {}, {{"ALMS_LPT1", dir_ + "/printer.out"}}});
   ASSERT_TRUE(edit.waitForText("Record #: 1   of  2"));
   edit.type(kEnd);
-  ASSERT_TRUE(edit.waitForText("First Name: DONOR2"));
+  ASSERT_TRUE(edit.waitFor([&] { return showsRecord(edit, 2, 2); })) << edit.screen().screenText();
   const std::string before = edit.screen().screenText();
   edit.type("lV");
   ASSERT_TRUE(edit.waitFor([&] {
@@ -224,9 +233,11 @@ TEST_F(UtilityBrowseTest, AFailureIsShownLoggedAndRepeatedAfterTheTerminalIsBack
   UtilityProcess edit({dir_, {}, {}});
   ASSERT_TRUE(edit.waitForText("Record #: 1   of  1"));
   edit.type("l");
-  ASSERT_TRUE(edit.waitForText("File not found  Aborting")) << edit.screen().screenText();
-  EXPECT_NE(edit.screen().screenText().find("the letter template ALMSG.LET is missing"),
-            std::string::npos);
+  ASSERT_TRUE(edit.waitFor([&] {
+    const std::string shown = edit.screen().screenText();
+    return shown.find("File not found  Aborting") != std::string::npos &&
+           shown.find("the letter template ALMSG.LET is missing") != std::string::npos;
+  })) << edit.screen().screenText();
   edit.type(" ");
   ASSERT_EQ(edit.waitExit(), 0);
   EXPECT_TRUE(cookedAgain(edit));
