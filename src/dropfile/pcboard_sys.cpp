@@ -86,8 +86,9 @@ void readPcboardSys(CallerSession& s, const DropFileContext& ctx) {
 
 void writePcboardSys(const CallerSession& s, const DropFileContext& ctx) {
   writeUsersFileRecord(s, ctx);
-  const std::string record = pcboard_sys::updated(s);
-  writeRecord(resolveDosPath(s.dropFilePath, ctx.env), pcboard_sys::recordSize, 1, record);
+  const std::string record = pcboard_sys::updated(s, place_code::writeBack);
+  writeRecord(resolveDosPath(s.dropFilePath, ctx.env), pcboard_sys::recordSize, 1, record,
+              place_code::writeBack);
 }
 
 }  // namespace alms

@@ -32,7 +32,8 @@ std::vector<std::string> loadDropFileLines(const std::string& dosPath, int place
 
 void storeDropFile(const std::string& dosPath, std::string_view bytes,
                    const DropFileContext& ctx) {
-  overwriteFile(resolveDosPath(dosPath, ctx.env), bytes);
+  // Never cut in place: a full disk must leave the BBS its old file.
+  replaceFile(resolveDosPath(dosPath, ctx.env), bytes, place_code::writeBack);
 }
 
 }  // namespace alms

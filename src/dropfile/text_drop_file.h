@@ -22,7 +22,8 @@ std::vector<std::string> loadDropFileLines(const std::string& dosPath, int place
                                            int maxLines, LineTrim trim,
                                            const DropFileContext& ctx);
 
-// Rewrites the file found under the DOS name in place.
+// Replaces the file found under the DOS name whole (a temporary file beside
+// it, renamed over it), keeping its mode.
 void storeDropFile(const std::string& dosPath, std::string_view bytes,
                    const DropFileContext& ctx);
 

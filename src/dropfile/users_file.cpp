@@ -2,6 +2,7 @@
 
 #include "common/basic_text.h"
 #include "dropfile/day_number.h"
+#include "dropfile/drop_file_abort.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -74,9 +75,11 @@ void readUsersFileRecord(CallerSession& s, const DropFileContext& ctx) {
 }
 
 void writeUsersFileRecord(const CallerSession& s, const DropFileContext& ctx) {
-  const std::string record = users_file::updated(s);
-  if (s.userRecord < 1) throw Failure(error::badRecordNumber, 0, s.usersFilePath);
-  writeRecord(usersFileOnDisk(s, ctx), users_file::recordSize, s.userRecord, record);
+  const std::string record = users_file::updated(s, place_code::usersFileRecord);
+  if (s.userRecord < 1)
+    throw Failure(error::badRecordNumber, place_code::usersFileRecord, s.usersFilePath);
+  writeRecord(usersFileOnDisk(s, ctx), users_file::recordSize, s.userRecord, record,
+              place_code::usersFileRecord);
 }
 
 }  // namespace alms

@@ -72,7 +72,7 @@ std::string updated(const CallerSession& s, const LocalTime& now, int location =
   putNumber(record, pageLength, s.pageLength, location);
   putNumber(record, uploads, low16(s.uploads), location);
   putNumber(record, downloads, low16(s.downloads), location);
-  putNumber(record, minutesToday, int64_t{s.timePenalty} + s.minutesToday, location);
+  putNumber(record, minutesToday, clampToInt16(int64_t{s.timePenalty} + s.minutesToday), location);
   putNumber(record, expirationDay, dayNumberOfYymmdd(s.expirationDate), location);
   // Both hold 16-bit values in 32-bit fields: written sign-extended.
   putNumber(record, kept16At250, low16(getNumber(record, kept16At250)), location);
@@ -100,9 +100,9 @@ void readUsersSys(CallerSession& s, const DropFileContext& ctx) {
 void writeUsersSys(const CallerSession& s, const DropFileContext& ctx) {
   writeUsersFileRecord(s, ctx);
   writeRecord(resolveDosPath(pcboard_sys::pathBeside(s.dropFilePath), ctx.env),
-              pcboard_sys::recordSize, 1, pcboard_sys::updated(s));
+              pcboard_sys::recordSize, 1, pcboard_sys::updated(s, place_code::writeBack), place_code::writeBack);
   writeRecord(resolveDosPath(s.dropFilePath, ctx.env), recordSize, 1,
-              updated(s, ctx.clock.now()));
+              updated(s, ctx.clock.now(), place_code::writeBack), place_code::writeBack);
 }
 
 }  // namespace alms

@@ -134,11 +134,13 @@ void installHangupHandler() {
     if (sigaction(sig, &terminate, nullptr) != 0) throwErrno(0, "SIGTERM");
   }
 
-  // A write to a closed pipe or socket fails with EPIPE instead.
+  // A write to a closed pipe or socket fails with EPIPE instead, and one
+  // past the file size limit with EFBIG, which is cut back and reported.
   struct sigaction ignore{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   if (sigaction(SIGPIPE, &ignore, nullptr) != 0) throwErrno(0, "SIGPIPE");
+  if (sigaction(SIGXFSZ, &ignore, nullptr) != 0) throwErrno(0, "SIGXFSZ");
 }
 
 bool hangupSeen() { return hangupFlag != 0; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/wait_watch.h"
+
 namespace alms {
 
 // True when the file opens for reading; an empty name or a directory gives
@@ -30,8 +32,13 @@ std::string readWholeFile(const std::string& path, int location = 0);
 // expects of its drop file.
 void overwriteFile(const std::string& path, std::string_view bytes, int location = 0);
 // Appends under an exclusive flock, then fsync; creates with the given mode.
+// A write that fails or comes up short is cut back to the old length under
+// the same lock, and a file this call created is removed again, so the file
+// holds the whole bytes or is as it was. With a watch, waiting for another
+// process's lock goes through it (which may give up by throwing); without
+// one the call sleeps until the lock comes.
 void appendToFile(const std::string& path, std::string_view bytes, unsigned mode = 0644,
-                  int location = 0);
+                  int location = 0, WaitWatch* lockWatch = nullptr);
 // Writes a temporary file beside the target, fsyncs it and renames it over.
 void atomicRewrite(const std::string& path, std::string_view bytes, unsigned mode = 0600,
                    int location = 0);
@@ -40,14 +47,22 @@ void atomicRewrite(const std::string& path, std::string_view bytes, unsigned mod
 // removed on failure.
 void rewriteThrough(const std::string& path, const std::string& tempPath, std::string_view bytes,
                     unsigned mode = 0600, int location = 0);
+// atomicRewrite keeping the file's own mode (and owner, where allowed); a
+// symbolic link is followed, so the file it names is the one replaced. A
+// file that does not exist yet is created with mode 0644. Where the
+// directory takes no new file but the file itself may be written, the file
+// is rewritten in place instead, its old bytes put back if that fails.
+void replaceFile(const std::string& path, std::string_view bytes, int location = 0);
 
 // Fixed-size records numbered from 1. Reading a record past the end of the
 // file gives zero bytes for the missing part (as DOS random files did);
 // record number 0 throws Failure(63).
 std::string readRecord(const std::string& path, std::size_t recordSize, long recordNumber,
                        int location = 0);
-// Writes exactly recordSize bytes: longer input is cut, shorter is padded
-// with zero bytes; the file is created (0644) when missing.
+// Writes exactly recordSize bytes in place, then fsync: longer input is cut,
+// shorter is padded with zero bytes; the file is created (0644) when
+// missing. A write that fails leaves a file it had made longer at its old
+// length.
 void writeRecord(const std::string& path, std::size_t recordSize, long recordNumber,
                  std::string_view bytes, int location = 0);
 
@@ -89,8 +104,9 @@ class AppendFile {
   // Opens (creating with mode) for appending.
   void open(const std::string& path, unsigned mode, int location = 0);
   bool isOpen() const { return fd_ >= 0; }
-  // One write under flock(LOCK_EX), then fsync.
-  void appendLocked(std::string_view bytes, int location = 0);
+  // One write under flock(LOCK_EX), then fsync; cut back to the old length
+  // when it fails. The lock is waited for as appendToFile says.
+  void appendLocked(std::string_view bytes, int location = 0, WaitWatch* lockWatch = nullptr);
   void close();
 
  private:

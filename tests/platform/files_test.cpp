@@ -1,7 +1,17 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <cstdio>
 #include <string>
@@ -171,6 +181,146 @@ TEST_F(FilesTest, RecordErrors) {
   EXPECT_EQ(errorOf([&] { readRecord(dir / "missing", 4, 1); }), error::fileNotFound);
   EXPECT_EQ(errorOf([&] { readRecord(dir / "USERS", 1 << 20, 1L << 62); }),
             error::badRecordNumber);
+}
+
+}  // namespace
+}  // namespace alms
+
+namespace alms {
+namespace {
+
+// Runs the action in a child process whose files may grow to `limit`
+// bytes at most (a full disk, as the door meets it); true when the action
+// threw Failure there.
+bool failsPastSizeLimit(rlim_t limit, const std::function<void()>& action) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit rl{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    try {
+      action();
+    } catch (const Failure&) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FilesOnFullDisk : public ::testing::Test {
+ protected:
+  test::ScratchDir dir;
+};
+
+// A cut anywhere in the record leaves the old records only, never a fragment.
+TEST_F(FilesOnFullDisk, ShortAppendIsCutBackToTheOldLength) {
+  const std::string old = "\"first record\"\r\n";
+  const std::string record = "\"" + std::string(40, '*') + "\"\r\n\"second record\"\r\n";
+  for (const rlim_t room : {rlim_t{0}, rlim_t{1}, rlim_t{20}, rlim_t{record.size() - 1}}) {
+    dir.write("donor.dat", old);
+    EXPECT_TRUE(failsPastSizeLimit(old.size() + room, [&] {
+      AppendFile file;
+      file.open(dir / "donor.dat", 0600);
+      file.appendLocked(record);
+    })) << room;
+    EXPECT_EQ(dir.read("donor.dat"), old) << room;
+    EXPECT_TRUE(failsPastSizeLimit(old.size() + room,
+                                   [&] { appendToFile(dir / "donor.dat", record, 0600); }));
+    EXPECT_EQ(dir.read("donor.dat"), old) << room;
+  }
+  EXPECT_FALSE(failsPastSizeLimit(old.size() + record.size(),
+                                  [&] { appendToFile(dir / "donor.dat", record, 0600); }));
+  EXPECT_EQ(dir.read("donor.dat"), old + record);
+}
+
+// The error log must not be left behind empty by a line it could not take.
+TEST_F(FilesOnFullDisk, AppendThatCreatedTheFileRemovesItAgain) {
+  EXPECT_TRUE(failsPastSizeLimit(0, [&] { appendToFile(dir / "LINTEL.ERR", "line\r\n"); }));
+  EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+TEST_F(FilesOnFullDisk, ReplacedFileIsOldOrNewNeverCut) {
+  const std::string old(300, 'o');
+  const std::string next(500, 'n');
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{299}, rlim_t{499}}) {
+    dir.write("DOOR.SYS", old);
+    EXPECT_TRUE(failsPastSizeLimit(limit, [&] { replaceFile(dir / "DOOR.SYS", next); }));
+    EXPECT_EQ(dir.read("DOOR.SYS"), old) << limit;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"DOOR.SYS"});  // no temporary left
+  }
+  EXPECT_FALSE(failsPastSizeLimit(500, [&] { replaceFile(dir / "DOOR.SYS", next); }));
+  EXPECT_EQ(dir.read("DOOR.SYS"), next);
+}
+
+TEST_F(FilesOnFullDisk, RecordPastTheEndIsCutBack) {
+  dir.write("USERS", "AAAABBBB");
+  EXPECT_TRUE(failsPastSizeLimit(10, [&] { writeRecord(dir / "USERS", 4, 3, "CCCC"); }));
+  EXPECT_EQ(dir.read("USERS"), "AAAABBBB");
+  // A record inside the file needs no room.
+  EXPECT_FALSE(failsPastSizeLimit(8, [&] { writeRecord(dir / "USERS", 4, 2, "XXXX"); }));
+  EXPECT_EQ(dir.read("USERS"), "AAAAXXXX");
+}
+
+TEST_F(FilesTest, ReplaceFileKeepsModeAndFollowsLinks) {
+  dir.write("real/DOOR.SYS", "old");
+  chmod((dir / "real/DOOR.SYS").c_str(), 0664);
+  std::filesystem::create_symlink(dir / "real/DOOR.SYS", dir / "DOOR.SYS");
+  replaceFile(dir / "DOOR.SYS", "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "DOOR.SYS"));
+  EXPECT_EQ(dir.read("real/DOOR.SYS"), "new");
+  EXPECT_EQ(modeOf(dir / "real/DOOR.SYS"), 0664u);
+  replaceFile(dir / "NEW.SYS", "n");
+  EXPECT_EQ(dir.read("NEW.SYS"), "n");
+  EXPECT_EQ(modeOf(dir / "NEW.SYS"), 0644u);
+}
+
+// Counts its pauses; lets the lock go after a few, or gives up by throwing.
+class LockHolderWatch : public WaitWatch {
+ public:
+  LockHolderWatch(int holder, int pausesBeforeRelease, bool giveUp)
+      : holder_(holder), left_(pausesBeforeRelease), giveUp_(giveUp) {}
+  void pause(int64_t timeoutMs) override {
+    ++pauses;
+    EXPECT_GT(timeoutMs, 0);
+    EXPECT_LE(timeoutMs, 250);
+    if (--left_ > 0) return;
+    if (giveUp_) throw ProgramExit{};
+    flock(holder_, LOCK_UN);
+  }
+  int pauses = 0;
+
+ private:
+  int holder_;
+  int left_;
+  bool giveUp_;
+};
+
+TEST_F(FilesTest, LockHeldElsewhereIsWaitedForThroughTheWatch) {
+  dir.write("donor.dat", "");
+  const int holder = ::open((dir / "donor.dat").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  LockHolderWatch watch(holder, 3, false);
+  appendToFile(dir / "donor.dat", "record\r\n", 0600, 0, &watch);
+  EXPECT_EQ(watch.pauses, 3);
+  EXPECT_EQ(dir.read("donor.dat"), "record\r\n");
+
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  LockHolderWatch givingUp(holder, 2, true);
+  AppendFile file;
+  file.open(dir / "donor.dat", 0600);
+  EXPECT_THROW(file.appendLocked("second\r\n", 0, &givingUp), ProgramExit);
+  EXPECT_EQ(dir.read("donor.dat"), "record\r\n");
+  ::close(holder);
 }
 
 }  // namespace
