@@ -13,7 +13,8 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
 // Nothing after a Ctrl-Z is data, so the buffer simply stops there.
-ItemReader::ItemReader(std::string data) : data_(std::move(data)) {
+ItemReader::ItemReader(std::string data, int location)
+    : data_(std::move(data)), location_(location) {
   std::size_t z = data_.find(ctrlZ);
   if (z != std::string::npos) data_.resize(z);
 }
@@ -21,7 +22,7 @@ ItemReader::ItemReader(std::string data) : data_(std::move(data)) {
 bool ItemReader::atEnd() const { return pos_ >= data_.size(); }
 
 std::string ItemReader::readLine() {
-  if (atEnd()) throw Failure(error::inputPastEnd);
+  if (atEnd()) throw Failure(error::inputPastEnd, location_);
   std::size_t end = pos_;
   while (end < data_.size() && !isLineEnd(data_[end])) ++end;
   std::string line = data_.substr(pos_, end - pos_);
@@ -32,7 +33,7 @@ std::string ItemReader::readLine() {
 
 std::string ItemReader::readItem() {
   while (!atEnd() && (data_[pos_] == ' ' || isLineEnd(data_[pos_]))) ++pos_;
-  if (atEnd()) throw Failure(error::inputPastEnd);
+  if (atEnd()) throw Failure(error::inputPastEnd, location_);
 
   if (data_[pos_] == quote) {
     std::size_t close = data_.find(quote, pos_ + 1);

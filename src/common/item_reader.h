@@ -9,7 +9,10 @@ namespace alms {
 
 class ItemReader {
  public:
-  explicit ItemReader(std::string data);
+  // Failures name the location given (0 when none), so a short file is
+  // reported where it was being read.
+  explicit ItemReader(std::string data, int location = 0);
+  void setLocation(int location) { location_ = location; }
 
   // True at the physical end of the data or at a Ctrl-Z byte.
   bool atEnd() const;
@@ -29,6 +32,7 @@ class ItemReader {
 
   std::string data_;
   std::size_t pos_ = 0;
+  int location_ = 0;
 };
 
 }  // namespace alms

@@ -6,6 +6,7 @@ DoorOptions readDoorOptions(std::optional<ItemReader>& configFile) {
   DoorOptions options;
   if (!configFile) return options;
   ItemReader& in = *configFile;
+  in.setLocation(kDoorOptionsLocation);
   (void)in.readNumberItem();  // reserved, not used
   options.acceptCards = in.readItem();
   options.acceptVisa = in.readItem();

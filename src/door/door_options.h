@@ -18,6 +18,9 @@ struct DoorOptions {
   bool operator==(const DoorOptions&) const = default;
 };
 
+// Location code of a configuration file too short for the door's items.
+inline constexpr int kDoorOptionsLocation = 2;
+
 // Reads the reserved number and the seven items that follow it. Without a
 // configuration file (a local session with none) the defaults stand.
 DoorOptions readDoorOptions(std::optional<ItemReader>& configFile);

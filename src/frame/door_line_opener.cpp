@@ -1,6 +1,8 @@
 #include "frame/door_line_opener.h"
 
 #include "dropfile/door32_sys.h"
+#include "frame/startup.h"
+#include "platform/failure.h"
 
 namespace alms {
 
@@ -22,7 +24,13 @@ SerialService::Opener makeDoorLineOpener(const Environment& env, const CallerSes
     }
     // Port 0 is no port at all: the service stays disabled.
     if (port < 1) return nullptr;
-    return openComLine(port, settings, env);
+    try {
+      return openComLine(port, settings, env);
+    } catch (const Failure& f) {
+      // A bad ALMS_COMn or a device that will not open is logged as the line's.
+      if (f.location() != 0) throw;
+      throw Failure(f.errorNumber(), kCallerLineLocation, f.detail());
+    }
   };
 }
 

@@ -108,12 +108,7 @@ void SessionEnd::reportError(int errorNumber, int location) {
     fw_.waiter.wait(-1, fw_.local.keyboardFd(), remaining);
   }
 
-  // Nothing is left to report a failure of the report itself to: the
-  // screen already shows the error.
-  try {
-    appendErrorLog(fw_.env, fw_.clock, errorNumber, location);
-  } catch (const Failure&) {
-  }
+  appendErrorLog(fw_.env, fw_.clock, errorNumber, location);
   // The caller's line is released (a raw terminal restored) before the end.
   try {
     fw_.serial.closePort();

@@ -62,7 +62,7 @@ void openLocalConfiguration(DoorFramework& fw) {
   if (fw.commandLine.configPath.empty()) return;
   const std::string path = resolveDosPath(fw.commandLine.configPath, fw.env);
   if (!fileExists(path)) return;
-  fw.configFile.emplace(readWholeFile(path));
+  fw.configFile.emplace(readWholeFile(path, kConfigLocation), kConfigLocation);
   ItemReader& config = *fw.configFile;
   if (config.atEnd()) return;
   const bool gtUser = dropFileTypeFor(dropFilePathFrom(config.readLine(), fw.env)) == dropfile_type::gtUser;
@@ -72,7 +72,9 @@ void openLocalConfiguration(DoorFramework& fw) {
 
 void readConfigurationLines(DoorFramework& fw) {
   CallerSession& s = fw.session;
-  fw.configFile.emplace(readWholeFile(resolveDosPath(fw.commandLine.configPath, fw.env)));
+  fw.configFile.emplace(
+      readWholeFile(resolveDosPath(fw.commandLine.configPath, fw.env), kConfigLocation),
+      kConfigLocation);
   ItemReader& config = *fw.configFile;
   s.dropFilePath = dropFilePathFrom(config.readLine(), fw.env);
   s.bbsName = trimBlanks(config.readLine());

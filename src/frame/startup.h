@@ -7,6 +7,11 @@ namespace alms {
 
 struct DoorFramework;
 
+// Location codes of start-up's failures in the error log: the configuration
+// file (lines 1-4), the caller's line.
+inline constexpr int kConfigLocation = 1;
+inline constexpr int kCallerLineLocation = 10;
+
 // Where the log line says the caller's standard line was found closed.
 inline constexpr int kStandardLineLocation = 5;
 

@@ -5,7 +5,9 @@
 
 #include "common/basic_text.h"
 #include "platform/dos_path.h"
+#include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/wait_watch.h"
 
 namespace alms {
 namespace {
@@ -33,6 +35,9 @@ constexpr std::array<ErrorEntry, 31> kErrorMessages = {{
     {76, "Path not found"},
 }};
 
+// Another program holding the log's lock this long is not waited for.
+constexpr int64_t kLogLockWaitMs = 5000;
+
 }  // namespace
 
 std::string errorMessage(int errorNumber) {
@@ -46,8 +51,17 @@ std::string errorLogLine(int errorNumber, int location, const LocalTime& when) {
          " ON " + dateText(when) + " AT " + timeText(when) + "\r\n";
 }
 
+void appendLogLine(const Environment& env, std::string_view line) {
+  try {
+    DeadlineWatch lockWait(kLogLockWaitMs, 0);
+    appendToFile(resolveDosPath("LINTEL.ERR", env), line, 0644, 0, &lockWait);
+  } catch (const Failure&) {
+    writeStandardError(line);
+  }
+}
+
 void appendErrorLog(const Environment& env, const Clock& clock, int errorNumber, int location) {
-  appendToFile(resolveDosPath("LINTEL.ERR", env), errorLogLine(errorNumber, location, clock.now()));
+  appendLogLine(env, errorLogLine(errorNumber, location, clock.now()));
 }
 
 }  // namespace alms

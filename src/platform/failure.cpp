@@ -1,5 +1,7 @@
 #include "platform/failure.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -46,6 +48,19 @@ void throwErrno(int location, const std::string& detail) {
   std::string text = detail.empty() ? std::string(std::strerror(saved))
                                     : detail + ": " + std::strerror(saved);
   throw Failure(errorNumberFromErrno(saved), location, std::move(text));
+}
+
+void writeStandardError(std::string_view line) {
+  std::string text(line);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  text += '\n';
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere left to tell it
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace alms

@@ -3,6 +3,7 @@
 // location code of the failing step; one trap per program reports them.
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace alms {
@@ -51,6 +52,10 @@ class Failure : public std::exception {
 int errorNumberFromErrno(int errnoValue);
 // Throws Failure with the number for errno (as it is now) and the location.
 [[noreturn]] void throwErrno(int location, const std::string& detail = {});
+
+// Writes a line of text to standard error as it stands (a line end added
+// when it has none): the last place a failure can be told.
+void writeStandardError(std::string_view line);
 
 // Thrown by the operations that end the program ("never return") once their
 // work is done, so that destructors restore the terminal and release the line.

@@ -1,6 +1,8 @@
 #include "frame/session_end.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -178,10 +180,41 @@ TEST_F(SessionEndTest, ReportErrorWaitsTwoSecondsOrUntilAKey) {
   EXPECT_EQ(clock.monotonicMs() - before, 0);
 }
 
+// Standard error of the test program captured for the length of a scope.
+class CapturedStandardError {
+ public:
+  explicit CapturedStandardError(const fs::path& file) : file_(file) {
+    saved_ = dup(2);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    ::close(fd);
+  }
+  ~CapturedStandardError() { restore(); }
+  std::string text() {
+    restore();
+    return test::readFile(file_);
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  fs::path file_;
+  int saved_ = -1;
+};
+
 TEST_F(SessionEndTest, ReportErrorStillEndsWhenTheLogCannotBeWritten) {
   fs::create_directory(dir_ / "LINTEL.ERR");  // a directory cannot be appended to
-  reportError(57, 0);
+  CapturedStandardError err(dir_ / "stderr.txt");
+  reportError(57, 4);
   EXPECT_TRUE(screenHas("Device I/O Error"));
+  // The line is not lost: standard error has it, without the CR.
+  std::string line = errorLogLine(57, 4, clock.now());
+  line.replace(line.size() - 2, 2, "\n");
+  EXPECT_EQ(err.text(), line);
 }
 
 }  // namespace
