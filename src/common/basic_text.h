@@ -20,6 +20,9 @@ double readDecimal(std::string_view text);
 // Round half to even, then range-check; out of range throws Failure(6).
 int16_t toInt16(double value);
 int32_t toInt32(double value);
+// The nearest value a 16-bit field holds: sums of minutes stop at the
+// field's ends instead of wrapping around.
+int16_t clampToInt16(int64_t value);
 // readDecimal followed by the range-checked rounding.
 int16_t readInt16(std::string_view text);
 int32_t readInt32(std::string_view text);

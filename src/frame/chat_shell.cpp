@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/basic_text.h"
 #include "frame/framework.h"
 #include "platform/shell.h"
 
@@ -115,7 +116,7 @@ void ChatShell::sysopChat() {
   // The chat's time is given back to the caller.
   int minutes = minuteOfDay(ended) - minuteOfDay(started);
   if (minutes < 0) minutes += kMinutesPerDay;
-  s.timePenalty = static_cast<int16_t>(s.timePenalty - minutes);
+  s.timePenalty = clampToInt16(int64_t{s.timePenalty} - minutes);
   fw_.console.refreshStatus();
 
   st.chatActive = 0;

@@ -31,11 +31,13 @@ std::string nodeText(int16_t node) {
 
 // A count ending at column 73: four places from 70 above 999, else three
 // from 71.
+// Right-aligned to end at column 73 whatever the width, so five digits
+// never run into the exit mark or the clock.
 void putMinutes(TextScreen& screen, int row, int minutes) {
   const int width = minutes > 999 ? 4 : 3;
   std::string text = plainNumber(minutes);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
-  screen.putCells(row, 74 - width, text, kStatusAttr);
+  screen.putCells(row, 74 - static_cast<int>(text.size()), text, kStatusAttr);
 }
 
 std::string withThousands(long value) {
@@ -73,7 +75,7 @@ void closeStatusRows(DoorFramework& fw) {
 }
 
 void changeTime(DoorFramework& fw, int minutes) {
-  fw.session.timePenalty = static_cast<int16_t>(fw.session.timePenalty + minutes);
+  fw.session.timePenalty = clampToInt16(int64_t{fw.session.timePenalty} + minutes);
   fw.console.refreshStatus();
 }
 
@@ -147,8 +149,8 @@ void Console::updateSessionClock() {
   int used = now - s.logonMinute;
   if (used < 0) used += 1440;
   s.minutesUsed = static_cast<int16_t>(used);
-  const int left = s.minutesLeft - s.timePenalty - s.minutesInDoor;
-  s.minutesLeftNow = static_cast<int16_t>(left < 0 ? 0 : left);
+  const int64_t left = int64_t{s.minutesLeft} - s.timePenalty - s.minutesInDoor;
+  s.minutesLeftNow = clampToInt16(left < 0 ? 0 : left);
 }
 
 void Console::refreshStatus() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 #include <limits>
 
 #include "platform/failure.h"
@@ -77,6 +80,13 @@ TEST(RoundHalfEven, OverflowThrowsSix) {
   EXPECT_THROW(toInt32(-2147483649.0), Failure);
   EXPECT_THROW(toInt32(std::numeric_limits<double>::quiet_NaN()), Failure);
   EXPECT_THROW(readInt32("1e999"), Failure);
+}
+
+TEST(ClampToInt16, StopsAtTheEndsInsteadOfWrapping) {
+  const std::pair<int64_t, int16_t> cases[] = {
+      {0, 0}, {-5, -5}, {32767, 32767}, {32772, 32767}, {-32768, -32768}, {-32773, -32768},
+      {INT64_MAX, 32767}, {INT64_MIN, -32768}};
+  for (const auto& [value, clamped] : cases) EXPECT_EQ(clampToInt16(value), clamped) << value;
 }
 
 TEST(ReadInt, TextToRoundedNumber) {

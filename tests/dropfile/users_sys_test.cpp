@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 #include "dropfile/drop_file_abort.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/fixtures/pcboard/pcboard_fixture.h"
@@ -150,6 +153,23 @@ TEST_F(UsersSys, WritesUsersFileThenPcboardSysThenUsersSys) {
   EXPECT_EQ(get("PCB/USERS.SYS"), testing::nulPaddedUsersSys().data);
 }
 
+// Time given or taken by the sysop stops at the field's ends, never wraps
+// and never fails the write-back.
+TEST_F(UsersSys, MinutesTodayStopAtTheFieldsEnds) {
+  for (const auto& [penalty, written] : {std::pair<int16_t, int16_t>{32767, 32767}, {-32768, -32751}}) {
+    layOutType2();
+    CallerSession s;
+    s.dropFilePath = session.dropFilePath;
+    readUsersSys(s, ctx);
+    s.timePenalty = penalty;
+    writeUsersSys(s, ctx);
+    CallerSession back;
+    back.dropFilePath = session.dropFilePath;
+    readUsersSys(back, ctx);
+    EXPECT_EQ(back.minutesToday, written) << penalty;
+  }
+}
+
 TEST_F(UsersSys, ValuesBeyondTheirFieldsAreOverflow) {
   struct Case {
     const char* name;
@@ -157,7 +177,6 @@ TEST_F(UsersSys, ValuesBeyondTheirFieldsAreOverflow) {
   };
   const Case cases[] = {
       {"security level past a byte", [](CallerSession& s) { s.securityLevel = 300; }},
-      {"minutes today past int16", [](CallerSession& s) { s.timePenalty = 32767; }},
       {"expiration before 1900", [](CallerSession& s) { s.expirationDate = "-10315"; }},
   };
   for (const auto& c : cases) {

@@ -191,6 +191,24 @@ TEST_F(ConsoleTest, TimeAndLevelKeys) {
   EXPECT_EQ(at(25, 15, 9), "Sec(0)=21");
 }
 
+// Minutes stop at what the drop file's 16-bit field holds, in both
+// directions, and five digits still end at column 73.
+TEST_F(ConsoleTest, TimeKeysStopAtTheFieldsEnds) {
+  session.minutesLeft = 32767;
+  console().handleSysopKey(kUp);
+  EXPECT_EQ(session.minutesLeftNow, 32767);
+  EXPECT_EQ(at(25, 69, 7), "32767 0");  // the clock still starts at column 75
+  session.timePenalty = -32768;
+  console().handleSysopKey(kUp);
+  EXPECT_EQ(session.timePenalty, -32768);
+  session.timePenalty = 32767;
+  session.minutesLeft = 10;
+  console().handleSysopKey(kDown);
+  EXPECT_EQ(session.timePenalty, 32767);
+  EXPECT_EQ(session.minutesLeftNow, 0);
+  EXPECT_EQ(at(25, 70, 4), "   0");
+}
+
 TEST_F(ConsoleTest, SwitchKeysFlipAndShowTheHelpLine) {
   struct Case {
     uint16_t key;
