@@ -63,7 +63,8 @@ void TelnetLine::send(std::string_view bytes) {
 // Called while reading, where nothing may wait: what the socket does not
 // take now goes out before the next send.
 void TelnetLine::receive(std::string_view raw) {
-  telnet_recv(telnet_, raw.data(), raw.size());
+  const std::string kept = subnegotiations_.feed(raw);
+  if (!kept.empty()) telnet_recv(telnet_, kept.data(), kept.size());
   if (encoded_.empty()) return;
   encoded_.erase(0, writeNow(encoded_));
   if (encoded_.size() > kUnsentCap) markLost();

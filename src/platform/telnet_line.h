@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/fd_line.h"
+#include "platform/telnet_subnegotiation.h"
 
 struct telnet_t;
 union telnet_event_t;
@@ -28,6 +29,7 @@ class TelnetLine : public FdLine {
   void receiveData(std::string_view data);
 
   ::telnet_t* telnet_ = nullptr;
+  SubnegotiationFilter subnegotiations_;
   bool afterCr_ = false;  // a NUL or LF right after CR belongs to that CR
   // What the protocol encoder produced and the socket has not taken yet. It
   // is written outside the encoder's callback, so a send that waits (and

@@ -108,3 +108,28 @@ TEST(TelnetLine, PeerCloseIsCarrierLoss) {
 
 }  // namespace
 }  // namespace alms
+
+namespace alms {
+namespace {
+
+// Past the protocol library's own buffer for one (about 200 KB) none of the
+// payload may come through as typed bytes.
+TEST(TelnetLine, HugeSubnegotiationIsDroppedWhole) {
+  SocketPair s;
+  TelnetLine line(s.door);
+  takeWaiting(s.peer);
+  std::string got;
+  put(s.peer, "a" + bytes({255, 250, 24, 0}));
+  got += readAll(line);
+  const std::string chunk(4096, 'Z');
+  for (int i = 0; i < 75; ++i) {
+    put(s.peer, chunk);
+    got += readAll(line);
+  }
+  put(s.peer, bytes({255, 240}) + "b");
+  got += readAll(line);
+  EXPECT_EQ(got, "ab");
+}
+
+}  // namespace
+}  // namespace alms
