@@ -8,8 +8,8 @@ void DonorFile::openForAppend(const std::string& path) {
   file_.open(path, 0600, kOpenLocation);
 }
 
-void DonorFile::append(const DonorRecord& record) {
-  file_.appendLocked(donorRecordBytes(record), kWriteLocation);
+void DonorFile::append(const DonorRecord& record, WaitWatch* lockWatch) {
+  file_.appendLocked(donorRecordBytes(record), kWriteLocation, lockWatch);
 }
 
 void DonorFile::close() { file_.close(); }

@@ -18,8 +18,10 @@ class DonorFile {
   // holds card numbers). Failures throw Failure with the errno's number.
   void openForAppend(const std::string& path);
   // All 18 lines in one write under an exclusive lock, flushed to disk, so a
-  // second node appending at the same moment cannot interleave its lines.
-  void append(const DonorRecord& record);
+  // second node appending at the same moment cannot interleave its lines; a
+  // write that fails is cut back, so the file keeps whole records only. The
+  // lock is waited for through the watch when one is given.
+  void append(const DonorRecord& record, WaitWatch* lockWatch = nullptr);
   void close();
   bool isOpen() const { return file_.isOpen(); }
 

@@ -8,6 +8,7 @@
 #include "door/letter.h"
 #include "platform/error_log.h"
 #include "frame/framework.h"
+#include "frame/session_wait_watch.h"
 #include "frame/startup.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
@@ -85,6 +86,9 @@ const CardChoice kCardChoices[] = {
 
 // Location code of a letter that could not be printed, in the error log.
 constexpr int kLetterLocation = 32;
+// How long a pledge still waits for the donor file's lock after the caller
+// hung up or the door was told to stop: another node's append takes far less.
+constexpr int64_t kLockGraceMs = 3000;
 
 class DonationDialogue {
  public:
@@ -118,7 +122,7 @@ class DonationDialogue {
       enterAmount();
       // The pledge is complete: it is stored before the closing pages, so a
       // caller who hangs up on them loses nothing.
-      if (!pledge_.amountPledged.empty() && compareBytes(pledge_.amountPledged, "0") > 0) {
+      if (isPledgeOfMoney(pledge_.amountPledged)) {
         appendDonorRecord();
         printLetters();
       }
@@ -247,7 +251,14 @@ class DonationDialogue {
     pledge_.memo = "?";
     pledge_.time = timeText(now);
     pledge_.date = dateText(now);
-    donorFile_.append(pledge_);
+    SessionWaitWatch lockWatch(fw_, kLockGraceMs);
+    try {
+      donorFile_.append(pledge_, &lockWatch);
+    } catch (...) {
+      // The session ends without the record: the sysop can enter it by hand.
+      appendLogLine(fw_.env, unstoredPledgeLine(pledge_, fw_.clock.now()));
+      throw;
+    }
     donorFile_.close();
     out_.clearScreen(0);
   }
@@ -257,10 +268,11 @@ class DonationDialogue {
   void printLetters() {
     if (options_.letterCopies == 0) return;
     const int copies = options_.letterCopies == 2 ? 2 : 1;
+    SessionWaitWatch printerWatch(fw_, 0);
     try {
       for (int copy = 0; copy < copies; ++copy) {
         printThankYouLetter(pledge_, cardName_, fw_.session.bbsName, options_.printerPortName,
-                            fw_.clock, fw_.env);
+                            fw_.clock, fw_.env, &printerWatch);
       }
     } catch (const Failure& f) {
       appendErrorLog(fw_.env, fw_.clock, f.errorNumber(), kLetterLocation);
@@ -284,6 +296,15 @@ bool isValidAmount(std::string_view amount) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+bool isPledgeOfMoney(std::string_view amount) {
+  return amount.find_first_not_of('0') != std::string_view::npos;
+}
+
+std::string unstoredPledgeLine(const DonorRecord& pledge, const LocalTime& when) {
+  return "Lintel: PLEDGE NOT STORED: " + pledge.firstName + " " + pledge.lastName + " $" +
+         pledge.amountPledged + ".00 ON " + dateText(when) + " AT " + timeText(when) + "\r\n";
 }
 
 std::string storedAnswer(std::string_view typed) { return storableAnswer(upperAscii(typed)); }

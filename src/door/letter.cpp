@@ -81,7 +81,7 @@ std::string thankYouLetter(const DonorRecord& record, std::string_view cardName,
 
 void printThankYouLetter(const DonorRecord& record, std::string_view cardName,
                          std::string_view bbsName, std::string_view printerPortName,
-                         const Clock& clock, const Environment& env) {
+                         const Clock& clock, const Environment& env, WaitWatch* watch) {
   const std::string templatePath = resolveDosPath(letterTemplateName(record), env);
   if (!fileExists(templatePath)) {
     throw Failure(error::fileNotFound, kLetterLocation, templatePath);
@@ -89,7 +89,7 @@ void printThankYouLetter(const DonorRecord& record, std::string_view cardName,
   const std::string templateBytes = readWholeFile(templatePath, kLetterLocation);
   const std::string letter =
       thankYouLetter(record, cardName, bbsName, dateText(clock.now()), templateBytes);
-  printBytes(printerPortName, letter, env, kLetterLocation);
+  printBytes(printerPortName, letter, env, kLetterLocation, watch);
 }
 
 }  // namespace alms

@@ -8,6 +8,7 @@
 #include "donorfile/donor_record.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/wait_watch.h"
 
 namespace alms {
 
@@ -28,9 +29,11 @@ std::string thankYouLetter(const DonorRecord& record, std::string_view cardName,
                            std::string_view templateBytes);
 
 // Reads the template (missing: Failure 53), dates the letter by the clock and
-// sends one copy to the printer port; printer failures propagate.
+// sends one copy to the printer port; printer failures propagate. The watch
+// runs while the printer keeps the letter waiting (see printBytes).
 void printThankYouLetter(const DonorRecord& record, std::string_view cardName,
                          std::string_view bbsName, std::string_view printerPortName,
-                         const Clock& clock, const Environment& env);
+                         const Clock& clock, const Environment& env,
+                         WaitWatch* watch = nullptr);
 
 }  // namespace alms

@@ -122,9 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
         // An amount of 0 runs through every page but records nothing.
         PathCase{"amount 0", "n\r\nY\r\nY\r\nY\r\nY\r\n", std::string(kToPayment) + "\r" + amountThenEnd("0"),
                  "", ""},
-        // "00" is above "0" byte by byte: recorded as typed.
+        // Zero in any spelling pledges nothing, as "0" does.
         PathCase{"amount 00", "n\r\nY\r\nY\r\nY\r\nY\r\n", std::string(kToPayment) + "\r" + amountThenEnd("00"),
-                 cardFields("", "", "", "00"), "$00.00"}),
+                 "", ""},
+        PathCase{"amount 000", "n\r\nY\r\nY\r\nY\r\nY\r\n", std::string(kToPayment) + "\r" + amountThenEnd("000"),
+                 "", ""},
+        // Leading zeros of a real amount stay as typed.
+        PathCase{"amount 005", "n\r\nY\r\nY\r\nY\r\nY\r\n", std::string(kToPayment) + "\r" + amountThenEnd("005"),
+                 cardFields("", "", "", "005"), "$005.00"}),
     [](const ::testing::TestParamInfo<PathCase>& info) {
       std::string n = info.param.name;
       for (char& ch : n)
