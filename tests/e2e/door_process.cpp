@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ namespace alms::e2e {
 
 namespace fs = std::filesystem;
 
-DoorProcess::DoorProcess(const DoorRun& run) {
+DoorProcess::DoorProcess(const DoorRun& run, const RunConditions& conditions) {
   std::vector<std::string> envText = {"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm"};
   for (const auto& [k, v] : run.env) envText.push_back(k + "=" + v);
   if (run.wiring == CallerWiring::comPort) envText.push_back("ALMS_COM1=" + caller_.slavePath());
@@ -38,6 +39,16 @@ DoorProcess::DoorProcess(const DoorRun& run) {
     if (err > 2) close(err);
     if (caller_.slaveFd() > 2) close(caller_.slaveFd());
     if (console_.slaveFd() > 2) close(console_.slaveFd());
+    if (conditions.stderrFd >= 0) {
+      dup2(conditions.stderrFd, 2);
+      if (conditions.stderrFd > 2) close(conditions.stderrFd);
+    }
+    if (conditions.passedFd >= 0) dup2(conditions.passedFd, 3);
+    if (conditions.fileSizeLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(conditions.fileSizeLimit),
+                         static_cast<rlim_t>(conditions.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     for (int fd : run.closedFds) close(fd);
     if (chdir(run.dir.c_str()) != 0) _exit(127);
     std::vector<char*> argv, envp;

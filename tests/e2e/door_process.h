@@ -30,9 +30,16 @@ struct DoorRun {
   std::string stderrPath = {};           // standard error to this file; empty: /dev/null; "-": the console
 };
 
+// What else the door's process meets besides its terminals.
+struct RunConditions {
+  int stderrFd = -1;        // where standard error goes (a pipe, say); -1: /dev/null
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes (a full disk); -1: none
+  int passedFd = -1;        // handed to the door as descriptor 3 (a BBS's socket)
+};
+
 class DoorProcess {
  public:
-  explicit DoorProcess(const DoorRun& run);
+  explicit DoorProcess(const DoorRun& run, const RunConditions& conditions = {});
   ~DoorProcess();
 
   PtyTerminal& caller() { return caller_; }
