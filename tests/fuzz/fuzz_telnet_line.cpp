@@ -99,9 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ::close(fds[1]);
 
   const char iac = static_cast<char>(kIac);
-  // A compressed stream (IAC SB COMPRESS2) is inflated by the protocol
-  // library, so its bytes need not be in the input; only no crash there.
-  if (in.find("\xff\xfa\x56") != std::string_view::npos) return 0;
   if (read.size() > in.size()) std::abort();
   std::size_t escaped = 0;
   for (std::size_t i = 0; i + 1 < in.size(); ++i) escaped += in[i] == iac && in[i + 1] == iac;
