@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,61 @@ std::vector<std::string> namesIn(const std::string& dir) {
   return names;
 }
 
+void answer(DoorProcess& door, const std::string& prompt, const std::string& keys) {
+  ASSERT_TRUE(door.expectCallerBytes(prompt))
+      << "waiting for: " << prompt << "\n" << door.caller().screenText();
+  door.caller().type(keys);
+}
+
+// From the title to the amount; the pages after it are left to the test.
+void pledgeUpToTheAmount(DoorProcess& door, const std::string& amount) {
+  const std::pair<const char*, std::string> steps[] = {
+      {"Press (", "\r"},
+      {"Press (", "\r"},
+      {"Do you wish to continue with your donation? (Y/n) ", "y"},
+      {"  First Name:  ", "jane\r"},
+      {"   Last Name:  ", "donor\r"},
+      {"     Address:  ", "12 quay st\r"},
+      {"        City:  ", "portsmouth\r"},
+      {"       State:  ", "nh\r"},
+      {"         Zip:  ", "03801\r"},
+      {"     Phone #:  ", "603-555-0100\r"},
+      {"Is the above information correct? (Y/n) ", "y"},
+      {"Would you like to use a credit card? (Y/n) ", "y"},
+      {"Select Desired Credit Card : ", "v\r"},
+      {"Press <ENTER> to continue: ", "\r"},
+      {"           Name:  ", "jane q donor\r"},
+      {"    Card Number:  ", "4111-1111-1111-1111\r"},
+      {"Expiration Date:  ", "11/29"},
+      {"Is the above information correct? (Y/n) ", "y"},
+      {"Press (", "\r"},
+      {"Enter the amount you wish to donate: ", amount + "\r"},
+  };
+  for (const auto& [prompt, keys] : steps) {
+    answer(door, prompt, keys);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// Whether the door stores the pledge as soon as the amount is taken, or
+// after the address and closing pages: learnt once from a plain pledge, so
+// the tests below know when the door is at the record.
+bool recordComesBeforeThePages() {
+  static const bool before = [] {
+    const std::string dir = makeWorkDir("recordorder");
+    DoorProcess door({dir, {"ALMSG.CFG", "FD"}, {}, CallerWiring::stdio});
+    pledgeUpToTheAmount(door, "1");
+    EXPECT_TRUE(door.expectCallerBytes(kPagePrompt));
+    return !readFile(dir + "/donor.dat").empty();
+  }();
+  return before;
+}
+
 class Robustness : public ::testing::Test {
  protected:
   void start(const std::string& name, DoorRun run = {}, RunConditions conditions = {}) {
     if (dir_.empty()) dir_ = makeWorkDir(name);
+    pagesSeen_ = 0;
     run.dir = dir_;
     if (run.args.empty()) run.args = {"ALMSG.CFG", "FD"};
     // A pipe, as a terminal would be: no file size limit applies to it.
@@ -86,40 +138,40 @@ class Robustness : public ::testing::Test {
     return stderrText_;
   }
   void answer(const std::string& prompt, const std::string& keys) {
-    ASSERT_TRUE(door_->expectCallerBytes(prompt))
-        << "waiting for: " << prompt << "\n" << door_->caller().screenText();
-    door_->caller().type(keys);
+    e2e::answer(*door_, prompt, keys);
   }
-  // From the title to the amount; the pages after it are left to the test.
-  void pledgeUpToTheAmount(const std::string& amount) {
-    answer("Press (", "\r");
-    answer("Press (", "\r");
-    answer("Do you wish to continue with your donation? (Y/n) ", "y");
-    answer("  First Name:  ", "jane\r");
-    answer("   Last Name:  ", "donor\r");
-    answer("     Address:  ", "12 quay st\r");
-    answer("        City:  ", "portsmouth\r");
-    answer("       State:  ", "nh\r");
-    answer("         Zip:  ", "03801\r");
-    answer("     Phone #:  ", "603-555-0100\r");
-    answer("Is the above information correct? (Y/n) ", "y");
-    answer("Would you like to use a credit card? (Y/n) ", "y");
-    answer("Select Desired Credit Card : ", "v\r");
-    answer("Press <ENTER> to continue: ", "\r");
-    answer("           Name:  ", "jane q donor\r");
-    answer("    Card Number:  ", "4111-1111-1111-1111\r");
-    answer("Expiration Date:  ", "11/29");
-    answer("Is the above information correct? (Y/n) ", "y");
-    answer("Press (", "\r");
-    answer("Enter the amount you wish to donate: ", amount + "\r");
+  void pledgeUpToTheAmount(const std::string& amount) { e2e::pledgeUpToTheAmount(*door_, amount); }
+  // Up to the moment the door writes the record (and waits for the lock).
+  void completePledge() {
+    if (recordComesBeforeThePages()) {
+      // The line end after the amount: the amount has been taken.
+      ASSERT_TRUE(door_->expectCallerBytes("\r\n")) << door_->caller().screenText();
+    } else {
+      answer(kPagePrompt, "\r");
+      answer(kPagePrompt, "\r");
+      // The screen is cleared right before the record is written.
+      ASSERT_TRUE(door_->expectCallerBytes("\x1b[2J")) << door_->caller().screenText();
+    }
+    pagesSeen_ = door_->caller().received().size();
   }
-  // The address and closing pages; the pledge is complete after them.
-  void closingPages() {
-    answer(kPagePrompt, "\r");
-    answer(kPagePrompt, "\r");
-    // The screen is cleared right before the record is written.
-    ASSERT_TRUE(door_->expectCallerBytes("\x1b[2J")) << door_->caller().screenText();
+  // Answers every page that comes until the door says goodbye or ends.
+  bool pagesToTheEnd(std::chrono::seconds limit) {
+    for (;;) {
+      size_t page = std::string::npos;
+      bool bye = false;
+      const bool seen = door_->waitFor([&] {
+        const std::string& got = door_->caller().received();
+        page = got.find(kPagePrompt, pagesSeen_);
+        bye = got.find("reloads.", pagesSeen_) != std::string::npos;
+        return page != std::string::npos || bye || door_->exited();
+      }, limit);
+      if (!seen) return false;
+      if (page == std::string::npos) return true;
+      pagesSeen_ = page + kPagePrompt.size();
+      door_->caller().type("\r");
+    }
   }
+  size_t pagesSeen_ = 0;
   std::string file(const std::string& name) { return readFile(dir_ + "/" + name); }
   // LINTEL.ERR, never left empty, and what went to standard error instead.
   std::string logged() {
@@ -147,7 +199,7 @@ TEST_F(Robustness, FullDiskDuringTheAppendLeavesWholeRecords) {
     limited.fileSizeLimit = static_cast<long>(kOldRecord.size()) + room;
     start("", {}, limited);
     pledgeUpToTheAmount("50");
-    closingPages();
+    completePledge();
     EXPECT_EQ(door_->waitExit(20s), 0);
     EXPECT_EQ(file("donor.dat"), kOldRecord);
     const std::string log = logged();
@@ -201,7 +253,7 @@ TEST_F(Robustness, SignalEndsAWaitForAPrinterCommandThatNeverFinishes) {
   run.env["ALMS_LPT1"] = "|echo $$ >" + dir_ + "/printer.pid; exec sleep 1000";
   start("", run);
   pledgeUpToTheAmount("50");
-  closingPages();
+  completePledge();
   ASSERT_TRUE(door_->waitFor([&] { return wholeRecords(file("donor.dat")) && !file("donor.dat").empty(); }, 15s));
   kill(door_->pid(), SIGTERM);
   // Well inside the printer's own 30 seconds.
@@ -224,8 +276,10 @@ TEST_F(Robustness, FifoPrinterWithoutReaderIsGivenUpOn) {
   run.env["ALMS_LPT1"] = dir_ + "/lp";
   start("", run);
   pledgeUpToTheAmount("25");
-  closingPages();
-  ASSERT_TRUE(door_->expectCallerBytes("reloads.", 60s)) << door_->caller().screenText();
+  completePledge();
+  // The printer's 30 seconds, then the pages that are left and goodbye.
+  ASSERT_TRUE(pagesToTheEnd(60s)) << door_->caller().screenText();
+  EXPECT_NE(door_->caller().received().find("reloads."), std::string::npos);
   EXPECT_EQ(door_->waitExit(10s), 0);
   EXPECT_TRUE(wholeRecords(file("donor.dat")));
   EXPECT_NE(file("donor.dat").find("\"25\""), std::string::npos);
@@ -248,7 +302,7 @@ class LockedDonorFile : public Robustness {
   void pledgeUntilTheLock() {
     start("");
     pledgeUpToTheAmount("75");
-    closingPages();
+    completePledge();
   }
   void expectUnstoredPledgeLogged() {
     EXPECT_EQ(file("donor.dat"), kOldRecord);
@@ -267,6 +321,7 @@ TEST_F(LockedDonorFile, RecordIsWrittenOnceTheLockComes) {
   EXPECT_EQ(file("donor.dat"), kOldRecord);
   ::close(holder_);
   holder_ = -1;
+  EXPECT_TRUE(pagesToTheEnd(20s)) << door_->caller().screenText();
   EXPECT_EQ(door_->waitExit(20s), 0);
   const std::string donor = file("donor.dat");
   EXPECT_EQ(donor.substr(0, kOldRecord.size()), kOldRecord);

@@ -325,3 +325,45 @@ TEST_F(FilesTest, LockHeldElsewhereIsWaitedForThroughTheWatch) {
 
 }  // namespace
 }  // namespace alms
+
+namespace alms {
+namespace {
+
+// As a user who may write the drop file but not its directory (possible to
+// set up only as root): the file is rewritten in place, and a write cut
+// short puts the old bytes back.
+TEST(ReplaceFileInPlace, WritableFileInAClosedDirectory) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  test::ScratchDir dir;
+  chmod(dir.path().c_str(), 0755);
+  const std::string path = dir / "DOOR.SYS";
+  const auto asNobody = [&](rlim_t limit, const std::string& bytes) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+      rlimit rl{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &rl);
+      try {
+        replaceFile(path, bytes);
+      } catch (const Failure&) {
+        _exit(1);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  test::writeFile(path, std::string(100, 'o'));
+  chmod(path.c_str(), 0666);
+  EXPECT_EQ(asNobody(RLIM_INFINITY, std::string(50, 'n')), 0);
+  EXPECT_EQ(test::readFile(path), std::string(50, 'n'));
+  EXPECT_EQ(modeOf(path), 0666u);
+  EXPECT_EQ(asNobody(80, std::string(200, 'x')), 1);
+  EXPECT_EQ(test::readFile(path), std::string(50, 'n'));
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"DOOR.SYS"});
+}
+
+}  // namespace
+}  // namespace alms
