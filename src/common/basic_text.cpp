@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/failure.h"
@@ -82,8 +82,8 @@ double readDecimal(std::string_view text) {
   }
   // from_chars ignores the locale, which a curses program may have set.
   double value = 0;
-  auto [ptr, ec] = std::from_chars(text.data() + mantissa, text.data() + end, value,
-                                   std::chars_format::general);
+  auto [ptr, ec] =
+      std::from_chars(text.data() + mantissa, text.data() + end, value, std::chars_format::general);
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();

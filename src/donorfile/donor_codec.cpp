@@ -15,12 +15,12 @@ using DonorField = std::string DonorRecord::*;
 
 // File order of the fields; the previous layout is the first 14.
 constexpr std::array<DonorField, kDonorFields> kFieldOrder = {
-    &DonorRecord::mark,          &DonorRecord::time,       &DonorRecord::date,
-    &DonorRecord::firstName,     &DonorRecord::lastName,   &DonorRecord::address,
-    &DonorRecord::city,          &DonorRecord::state,      &DonorRecord::zip,
-    &DonorRecord::phone,         &DonorRecord::cardType,   &DonorRecord::cardExpiry,
-    &DonorRecord::cardNumber,    &DonorRecord::amountPledged, &DonorRecord::bbsExpiry,
-    &DonorRecord::amountReceived, &DonorRecord::memo,      &DonorRecord::cardHolder,
+    &DonorRecord::mark,           &DonorRecord::time,          &DonorRecord::date,
+    &DonorRecord::firstName,      &DonorRecord::lastName,      &DonorRecord::address,
+    &DonorRecord::city,           &DonorRecord::state,         &DonorRecord::zip,
+    &DonorRecord::phone,          &DonorRecord::cardType,      &DonorRecord::cardExpiry,
+    &DonorRecord::cardNumber,     &DonorRecord::amountPledged, &DonorRecord::bbsExpiry,
+    &DonorRecord::amountReceived, &DonorRecord::memo,          &DonorRecord::cardHolder,
 };
 
 struct CardTypeName {
@@ -88,9 +88,9 @@ std::vector<DonorRecord> readDonorFile(std::string bytes) {
         record.*kFieldOrder[static_cast<std::size_t>(i)] = readDonorField(in);
       } catch (const Failure& f) {
         if (f.errorNumber() != error::inputPastEnd) throw;
-        throw Failure(error::inputPastEnd, f.location(),
-                      "record " + std::to_string(records.size() + 1) + ", field " +
-                          std::to_string(i + 1));
+        throw Failure(
+            error::inputPastEnd, f.location(),
+            "record " + std::to_string(records.size() + 1) + ", field " + std::to_string(i + 1));
       }
     }
     records.push_back(std::move(record));

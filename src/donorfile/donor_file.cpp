@@ -4,9 +4,7 @@
 
 namespace alms {
 
-void DonorFile::openForAppend(const std::string& path) {
-  file_.open(path, 0600, kOpenLocation);
-}
+void DonorFile::openForAppend(const std::string& path) { file_.open(path, 0600, kOpenLocation); }
 
 void DonorFile::append(const DonorRecord& record, WaitWatch* lockWatch) {
   file_.appendLocked(donorRecordBytes(record), kWriteLocation, lockWatch);

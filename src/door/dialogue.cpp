@@ -6,11 +6,11 @@
 #include "donorfile/donor_codec.h"
 #include "donorfile/donor_file.h"
 #include "door/letter.h"
-#include "platform/error_log.h"
 #include "frame/framework.h"
 #include "frame/session_wait_watch.h"
 #include "frame/startup.h"
 #include "platform/dos_path.h"
+#include "platform/error_log.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -29,8 +29,8 @@ struct PromptSpec {
 };
 
 namespace prompts {
-const PromptSpec continueDonation{"Do you wish to continue with your donation? (Y/n) ", 23, 17, 1,
-                                  12, 15, 12, 15};
+const PromptSpec continueDonation{
+    "Do you wish to continue with your donation? (Y/n) ", 23, 17, 1, 12, 15, 12, 15};
 const PromptSpec firstName{"  First Name:  ", 10, 19, 25, 13, 15};
 const PromptSpec lastName{"   Last Name:  ", 11, 19, 25, 13, 15};
 const PromptSpec address{"     Address:  ", 12, 19, 25, 13, 15};
@@ -141,7 +141,7 @@ class DonationDialogue {
 
   std::string ask(const PromptSpec& p) {
     in_.getAnswer(p.maxLength, p.timeLimit, p.echoFg, p.echoBg, p.autoEnter, p.text, p.promptFg,
-                 p.promptBg, p.row, p.col, 1);
+                  p.promptBg, p.row, p.col, 1);
     return storedAnswer(fw_.state.inputText);
   }
 

@@ -46,12 +46,12 @@ std::vector<std::string> headLines(const DonorRecord& r, std::string_view cardNa
   lines.emplace_back();
   lines.push_back(concat({"  Thank you for supporting ", bbsName, "!"}));
   lines.emplace_back();
-  lines.push_back(concat({"  On ", date, " you pledged to contribute $", r.amountPledged,
-                          ".00 to ", bbsName, "."}));
+  lines.push_back(concat(
+      {"  On ", date, " you pledged to contribute $", r.amountPledged, ".00 to ", bbsName, "."}));
   if (paymentKind(r.cardNumber) == PaymentKind::card) {
     lines.push_back(concat({"  Your method of payment is with ", cardName, " # ", r.cardNumber}));
-    lines.push_back(concat({"  with an expiration date of ", r.cardExpiry,
-                            ". The name on your credit card "}));
+    lines.push_back(
+        concat({"  with an expiration date of ", r.cardExpiry, ". The name on your credit card "}));
     lines.push_back(concat({"  is ", r.cardHolder, "."}));
   } else {
     lines.emplace_back("  Your method of payment will be with a personal check or money order.");

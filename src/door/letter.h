@@ -33,7 +33,6 @@ std::string thankYouLetter(const DonorRecord& record, std::string_view cardName,
 // runs while the printer keeps the letter waiting (see printBytes).
 void printThankYouLetter(const DonorRecord& record, std::string_view cardName,
                          std::string_view bbsName, std::string_view printerPortName,
-                         const Clock& clock, const Environment& env,
-                         WaitWatch* watch = nullptr);
+                         const Clock& clock, const Environment& env, WaitWatch* watch = nullptr);
 
 }  // namespace alms

@@ -33,7 +33,8 @@ std::string joinArguments(int argc, char** argv) {
 
 // Every place the caller's line may be: the sysop's terminal must not be
 // one of them (a BBS may run the door on the caller's pty or serial line).
-alms::CallerEndpoints callerEndpoints(const alms::CommandLine& commandLine, const alms::Environment& env) {
+alms::CallerEndpoints callerEndpoints(const alms::CommandLine& commandLine,
+                                      const alms::Environment& env) {
   alms::CallerEndpoints caller;
   if (commandLine.fossil) caller.fds = {0, 1};
   for (int port = 1; port <= 4; ++port) {
@@ -53,7 +54,8 @@ alms::CallerEndpoints callerEndpoints(const alms::CommandLine& commandLine, cons
 
 // The trap: every failure that reaches main is reported, and every way out
 // ends with exit code 0.
-void reportFailure(alms::DoorFramework& fw, int errorNumber, int location, std::string_view detail = {}) {
+void reportFailure(alms::DoorFramework& fw, int errorNumber, int location,
+                   std::string_view detail = {}) {
   fw.ending.noteLastWords(alms::failureLine(errorNumber, location, detail));
   try {
     fw.ending.reportError(errorNumber, location);

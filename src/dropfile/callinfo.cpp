@@ -19,7 +19,12 @@ struct RateCode {
   std::string_view code, rate;
 };
 constexpr std::array<RateCode, 6> kRates = {{
-    {"0", "2400"}, {"1", "300"}, {"2", "1200"}, {"3", "9600"}, {"4", "19200"}, {"5", "LOCAL"},
+    {"0", "2400"},
+    {"1", "300"},
+    {"2", "1200"},
+    {"3", "9600"},
+    {"4", "19200"},
+    {"5", "LOCAL"},
 }};
 
 // An unknown code leaves the rate empty (a remote session).
@@ -44,7 +49,8 @@ constexpr std::array<std::string_view, 4> kComPorts = {"COM1", "COM2", "COM3", "
 void comPortFromLine(S& s, const std::string& line) {
   s.comPort = 0;
   for (std::size_t i = 0; i < kComPorts.size(); ++i) {
-    if (line == kComPorts[i] || line == std::string(kComPorts[i]) + ":") s.comPort = static_cast<int16_t>(i + 1);
+    if (line == kComPorts[i] || line == std::string(kComPorts[i]) + ":")
+      s.comPort = static_cast<int16_t>(i + 1);
   }
   if (s.comPort == 0) s.baudRate = "LOCAL";
 }
@@ -62,18 +68,29 @@ const LineLayout kLayout{
     .kept = &KeptValues::lines,
     .rows = {
         {.line = 1, .take = Take::text, .field = &S::userName},
-        {.line = 2, .take = Take::kept, .put = Put::custom, .also = rateFromCode, .form = codeOfRate},
+        {.line = 2,
+         .take = Take::kept,
+         .put = Put::custom,
+         .also = rateFromCode,
+         .form = codeOfRate},
         {.line = 3, .take = Take::text, .field = &S::city},
         {.line = 4, .take = Take::number, .field = &S::securityLevel, .put = Put::number},
-        {.line = 5, .take = Take::number, .field = &S::minutesLeft, .put = Put::custom,
+        {.line = 5,
+         .take = Take::number,
+         .field = &S::minutesLeft,
+         .put = Put::custom,
          .form = [](const S& s, const std::string&) { return plainNumber(s.minutesLeftNow); }},
-        {.line = 6, .take = Take::text, .field = &S::graphicsText,
+        {.line = 6,
+         .take = Take::text,
+         .field = &S::graphicsText,
          .also = [](S& s, const std::string& l) { s.colourMode = l == "COLOR" ? -1 : 0; }},
         {.line = 7, .take = Take::text, .field = &S::password},
         {.line = 8, .take = Take::number, .field = &S::userRecord, .put = Put::number},
         {.line = 9, .take = Take::number, .field = &S::minutesUsed, .put = Put::number},
         {.line = 10, .take = Take::kept, .put = Put::kept},
-        {.line = 11, .take = Take::kept, .put = Put::kept,
+        {.line = 11,
+         .take = Take::kept,
+         .put = Put::kept,
          .also = [](S& s, const std::string& l) { setLogonTime(s, leadingHourMinute(l)); }},
         {.line = 12, .take = Take::kept, .put = Put::kept},
         {.line = 13, .take = Take::number, .field = &S::filesToday, .put = Put::number},
@@ -92,18 +109,36 @@ const LineLayout kLayout{
         {.line = 26, .take = Take::number, .field = &S::downloads, .put = Put::number},
         {.line = 27, .take = Take::kept, .put = Put::kept},
         // Lines 28 and 29 come after line 2: either may still make the session local.
-        {.line = 28, .take = Take::kept, .put = Put::kept,
-         .also = [](S& s, const std::string& l) { if (upperAscii(l) == "LOCAL") s.baudRate = "LOCAL"; }},
+        {.line = 28,
+         .take = Take::kept,
+         .put = Put::kept,
+         .also =
+             [](S& s, const std::string& l) {
+               if (upperAscii(l) == "LOCAL") s.baudRate = "LOCAL";
+             }},
         {.line = 29, .take = Take::text, .field = &S::comPortText, .also = comPortFromLine},
         {.line = 30, .take = Take::text, .field = &S::birthDate},
         // Lines 31 to 36 are newer additions that older BBSes leave out.
         {.line = 31, .take = Take::text, .field = &S::lockedRate, .onlyWhenNotEmpty = true},
         {.line = 32, .take = Take::kept, .put = Put::kept, .onlyWhenNotEmpty = true},
-        {.line = 33, .take = Take::kept, .put = Put::kept, .onlyWhenNotEmpty = true, .also = [](S& s, const std::string& l) { if (l.find("MNP") != std::string::npos) s.errorCorrected = -1; }},
-        {.line = 34, .take = Take::kept, .put = Put::kept, .onlyWhenNotEmpty = true},
-        {.line = 35, .take = Take::number, .field = &S::nodeNumber, .put = Put::number,
+        {.line = 33,
+         .take = Take::kept,
+         .put = Put::kept,
          .onlyWhenNotEmpty = true,
-         .also = [](S& s, const std::string&) { if (s.nodeNumber <= 0) s.nodeNumber = 1; }},
+         .also =
+             [](S& s, const std::string& l) {
+               if (l.find("MNP") != std::string::npos) s.errorCorrected = -1;
+             }},
+        {.line = 34, .take = Take::kept, .put = Put::kept, .onlyWhenNotEmpty = true},
+        {.line = 35,
+         .take = Take::number,
+         .field = &S::nodeNumber,
+         .put = Put::number,
+         .onlyWhenNotEmpty = true,
+         .also =
+             [](S& s, const std::string&) {
+               if (s.nodeNumber <= 0) s.nodeNumber = 1;
+             }},
         {.line = 36, .take = Take::kept, .put = Put::kept, .onlyWhenNotEmpty = true},
     }};
 
@@ -114,7 +149,10 @@ const LineLayout& callInfoLayout() { return kLayout; }
 void readCallInfo(CallerSession& s, const DropFileContext& ctx) {
   s.dropFileType = dropfile_type::callInfo;
   s.nodeNumber = 1;
-  readLayout(kLayout, loadDropFileLines(s.dropFilePath, place_code::callInfo, kLayout.maxLines, kLayout.trim, ctx), s);
+  readLayout(
+      kLayout,
+      loadDropFileLines(s.dropFilePath, place_code::callInfo, kLayout.maxLines, kLayout.trim, ctx),
+      s);
   s.localDisplay = -1;
 }
 

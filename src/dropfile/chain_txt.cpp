@@ -10,7 +10,9 @@ namespace {
 
 using S = CallerSession;
 
-bool contains(const std::string& line, const char* part) { return line.find(part) != std::string::npos; }
+bool contains(const std::string& line, const char* part) {
+  return line.find(part) != std::string::npos;
+}
 
 // Whole minutes of a count of seconds, the remainder dropped.
 int16_t minutesOfSeconds(const std::string& line) { return toInt16(readInt32(line) / 60); }
@@ -24,11 +26,18 @@ const LineLayout kLayout{
         {.line = 3, .take = Take::text, .field = &S::userName},
         {.line = 8, .take = Take::text, .field = &S::lastDateOn},
         {.line = 11, .take = Take::number, .field = &S::securityLevel},
-        {.line = 14, .also = [](S& s, const std::string& l) { if (contains(l, "1")) s.colourMode = -1; }},
-        {.line = 16, .also = [](S& s, const std::string& l) { s.minutesLeft = minutesOfSeconds(l); }},
-        {.line = 20, .also = [](S& s, const std::string& l) { s.baudRate = contains(l, "KB") ? "LOCAL" : l; }},
+        {.line = 14,
+         .also =
+             [](S& s, const std::string& l) {
+               if (contains(l, "1")) s.colourMode = -1;
+             }},
+        {.line = 16,
+         .also = [](S& s, const std::string& l) { s.minutesLeft = minutesOfSeconds(l); }},
+        {.line = 20,
+         .also = [](S& s, const std::string& l) { s.baudRate = contains(l, "KB") ? "LOCAL" : l; }},
         {.line = 21, .take = Take::number, .field = &S::comPort},
-        {.line = 25, .also = [](S& s, const std::string& l) { s.minutesUsed = minutesOfSeconds(l); }},
+        {.line = 25,
+         .also = [](S& s, const std::string& l) { s.minutesUsed = minutesOfSeconds(l); }},
     }};
 
 }  // namespace
@@ -37,7 +46,10 @@ const LineLayout& chainTxtLayout() { return kLayout; }
 
 void readChainTxt(CallerSession& s, const DropFileContext& ctx) {
   s.dropFileType = dropfile_type::chainTxt;
-  readLayout(kLayout, loadDropFileLines(s.dropFilePath, place_code::chainTxt, kLayout.maxLines, kLayout.trim, ctx), s);
+  readLayout(
+      kLayout,
+      loadDropFileLines(s.dropFilePath, place_code::chainTxt, kLayout.maxLines, kLayout.trim, ctx),
+      s);
   s.localDisplay = -1;
   s.nodeNumber = 1;
 }

@@ -12,7 +12,8 @@ namespace {
 // hold dates up to 2079.
 constexpr int kFirstYearOf1900s = 80;
 
-constexpr std::array<int, 12> daysBeforeMonth{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int, 12> daysBeforeMonth{0,   31,  59,  90,  120, 151,
+                                              181, 212, 243, 273, 304, 334};
 
 // BASIC's MID$: characters from `start` (from 1), clipped to the text.
 std::string_view mid(std::string_view text, std::size_t start, std::size_t count) {

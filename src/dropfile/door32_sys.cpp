@@ -20,23 +20,22 @@ void emulation(S& s, const std::string& line) {
   s.colourMode = s.ansiMode;
 }
 
-const LineLayout kLayout{
-    .maxLines = 11,
-    .trim = LineTrim::blanksBothEnds,
-    .kept = &KeptValues::lines,
-    .rows = {
-        {.line = 1, .take = Take::number, .field = &S::commType},
-        {.line = 2, .take = Take::number, .field = &S::lineHandle},
-        {.line = 3, .take = Take::text, .field = &S::baudRate},
-        {.line = 4, .take = Take::kept},  // the BBS software's name
-        {.line = 5, .take = Take::number, .field = &S::userRecord},
-        {.line = 6, .take = Take::text, .field = &S::userName},
-        {.line = 7, .take = Take::text, .field = &S::alias},
-        {.line = 8, .take = Take::number, .field = &S::securityLevel},
-        {.line = 9, .take = Take::number, .field = &S::minutesLeft},
-        {.line = 10, .also = emulation},
-        {.line = 11, .take = Take::number, .field = &S::nodeNumber},
-    }};
+const LineLayout kLayout{.maxLines = 11,
+                         .trim = LineTrim::blanksBothEnds,
+                         .kept = &KeptValues::lines,
+                         .rows = {
+                             {.line = 1, .take = Take::number, .field = &S::commType},
+                             {.line = 2, .take = Take::number, .field = &S::lineHandle},
+                             {.line = 3, .take = Take::text, .field = &S::baudRate},
+                             {.line = 4, .take = Take::kept},  // the BBS software's name
+                             {.line = 5, .take = Take::number, .field = &S::userRecord},
+                             {.line = 6, .take = Take::text, .field = &S::userName},
+                             {.line = 7, .take = Take::text, .field = &S::alias},
+                             {.line = 8, .take = Take::number, .field = &S::securityLevel},
+                             {.line = 9, .take = Take::number, .field = &S::minutesLeft},
+                             {.line = 10, .also = emulation},
+                             {.line = 11, .take = Take::number, .field = &S::nodeNumber},
+                         }};
 
 }  // namespace
 
@@ -44,7 +43,10 @@ const LineLayout& door32SysLayout() { return kLayout; }
 
 void readDoor32Sys(CallerSession& s, const DropFileContext& ctx) {
   s.dropFileType = dropfile_type::door32Sys;
-  readLayout(kLayout, loadDropFileLines(s.dropFilePath, place_code::door32Sys, kLayout.maxLines, kLayout.trim, ctx), s);
+  readLayout(
+      kLayout,
+      loadDropFileLines(s.dropFilePath, place_code::door32Sys, kLayout.maxLines, kLayout.trim, ctx),
+      s);
   if (s.commType < comm_type::local || s.commType > comm_type::telnet) {
     throw Failure(error::deviceUnavailable, place_code::door32Sys,
                   "DOOR32.SYS comm type " + std::to_string(s.commType) + " is not 0, 1 or 2");

@@ -30,7 +30,8 @@ void lastDateFromLine(S& s, const std::string& line) {
   auto part = [&](std::size_t from, std::size_t n) {
     return from < line.size() ? line.substr(from, n) : std::string();
   };
-  s.lastDateOn = part(0, 2) + "-" + part(3, 2) + "-" + part(line.size() < 2 ? 0 : line.size() - 2, 2);
+  s.lastDateOn =
+      part(0, 2) + "-" + part(3, 2) + "-" + part(line.size() < 2 ? 0 : line.size() - 2, 2);
 }
 
 const LineLayout kLayout{
@@ -39,7 +40,9 @@ const LineLayout kLayout{
     .kept = &KeptValues::lines,
     .rows = {
         // Line 2 sets the rate before line 1, which may then make it LOCAL.
-        {.line = 2, .take = Take::kept, .put = Put::kept,
+        {.line = 2,
+         .take = Take::kept,
+         .put = Put::kept,
          .also = [](S& s, const std::string& l) { s.baudRate = l; }},
         {.line = 1, .take = Take::text, .field = &S::comPortText, .also = comPortFromLine},
         {.line = 3, .take = Take::keptInt32, .put = Put::kept},
@@ -58,9 +61,14 @@ const LineLayout kLayout{
         {.line = 16, .take = Take::number, .field = &S::timesOn, .put = Put::number},
         {.line = 17, .take = Take::viaHook, .field = &S::lastDateOn, .also = lastDateFromLine},
         {.line = 18, .take = Take::kept, .put = Put::kept},  // seconds left
-        {.line = 19, .take = Take::number, .field = &S::minutesLeft, .put = Put::custom,
+        {.line = 19,
+         .take = Take::number,
+         .field = &S::minutesLeft,
+         .put = Put::custom,
          .form = [](const S& s, const std::string&) { return plainNumber(s.minutesLeftNow); }},
-        {.line = 20, .take = Take::text, .field = &S::graphicsText,
+        {.line = 20,
+         .take = Take::text,
+         .field = &S::graphicsText,
          .also = [](S& s, const std::string& l) { s.colourMode = l == "GR" ? -1 : 0; }},
         {.line = 21, .take = Take::number, .field = &S::pageLength, .put = Put::number},
         {.line = 22, .take = Take::text, .field = &S::expertMode},
@@ -80,14 +88,19 @@ const LineLayout kLayout{
         {.line = 35, .take = Take::kept, .put = Put::kept},
         {.line = 36, .take = Take::text, .field = &S::alias},
         {.line = 37, .take = Take::kept, .put = Put::kept},
-        {.line = 38, .take = Take::viaHook, .field = &S::errorCorrected, .put = Put::yesNoOne,
+        {.line = 38,
+         .take = Take::viaHook,
+         .field = &S::errorCorrected,
+         .put = Put::yesNoOne,
          .also = [](S& s, const std::string& l) { s.errorCorrected = l == "Y" ? 1 : 0; }},
         {.line = 39, .take = Take::kept, .put = Put::kept},  // USERINFO.DAT line 4 replaces it
         {.line = 40, .take = Take::kept, .put = Put::kept},
         {.line = 41, .take = Take::keptInt32, .put = Put::kept},
         {.line = 42, .take = Take::keptInt32, .put = Put::kept},
         {.line = 43, .take = Take::text, .field = &S::lastNewFilesScan},
-        {.line = 44, .take = Take::viaHook, .field = &S::logonTime,
+        {.line = 44,
+         .take = Take::viaHook,
+         .field = &S::logonTime,
          .also = [](S& s, const std::string& l) { setLogonTime(s, l); }},
         {.line = 45, .take = Take::kept, .put = Put::kept},
         {.line = 46, .take = Take::keptInt32, .put = Put::kept},
@@ -104,7 +117,9 @@ const LineLayout kLayout{
 const LineLayout& doorSysLayout() { return kLayout; }
 
 void readDoorSysFile(const std::string& dosPath, CallerSession& s, const DropFileContext& ctx) {
-  readLayout(kLayout, loadDropFileLines(dosPath, place_code::doorSys, kLayout.maxLines, kLayout.trim, ctx), s);
+  readLayout(kLayout,
+             loadDropFileLines(dosPath, place_code::doorSys, kLayout.maxLines, kLayout.trim, ctx),
+             s);
   if (s.logonTime.empty()) setLogonNow(s, ctx.clock);
 }
 

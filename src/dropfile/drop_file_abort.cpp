@@ -5,7 +5,8 @@
 namespace alms {
 
 void checkDropFile(const std::string& resolvedPath, int placeCode) {
-  if (!fileExists(resolvedPath)) throw DropFileAbort{DropFileAbort::Kind::missingSystemFile, placeCode};
+  if (!fileExists(resolvedPath))
+    throw DropFileAbort{DropFileAbort::Kind::missingSystemFile, placeCode};
 }
 
 }  // namespace alms

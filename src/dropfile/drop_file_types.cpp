@@ -50,10 +50,11 @@ int16_t dropFileTypeFor(std::string_view upperPath) {
 void readDropFile(int16_t type, CallerSession& s, const DropFileContext& ctx) {
   using Reader = void (*)(CallerSession&, const DropFileContext&);
   constexpr std::array<Reader, 12> kReaders = {
-      nullptr,     readPcboardSys, readUsersSys, readDoorSys, readCallInfo,  readChainTxt,
-      readDorInfo, readSfDoors,    readUserInfo, readGtUser,  readTriBbs, readDoor32Sys,
+      nullptr,     readPcboardSys, readUsersSys, readDoorSys, readCallInfo, readChainTxt,
+      readDorInfo, readSfDoors,    readUserInfo, readGtUser,  readTriBbs,   readDoor32Sys,
   };
-  if (type < 1 || type >= static_cast<int16_t>(kReaders.size())) throw std::invalid_argument("no drop-file reader for type " + std::to_string(type));
+  if (type < 1 || type >= static_cast<int16_t>(kReaders.size()))
+    throw std::invalid_argument("no drop-file reader for type " + std::to_string(type));
   kReaders[static_cast<std::size_t>(type)](s, ctx);
 }
 

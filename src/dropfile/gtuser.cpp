@@ -45,7 +45,8 @@ std::size_t blankFrom(std::string_view line, std::size_t start) {
 // A missing blank leaves a word with no start or a negative length: the
 // line is not a GTUSER.BBS line, and the door stops with an error.
 std::string cutWord(std::string_view line, std::size_t from, std::size_t to) {
-  if (from < 1 || to < from) throw Failure(kIllegalFunctionCall, place_code::gtUser, "GTUSER.BBS words");
+  if (from < 1 || to < from)
+    throw Failure(kIllegalFunctionCall, place_code::gtUser, "GTUSER.BBS words");
   return trimBlanks(line.substr(std::min(from - 1, line.size()), to - from));
 }
 
@@ -77,11 +78,13 @@ std::array<std::size_t, 9> gtUserBlanks(std::string_view line) {
 
 void readGtUser(CallerSession& s, const DropFileContext& ctx) {
   s.dropFileType = dropfile_type::gtUser;
-  const std::string line = loadDropFileLines(s.dropFilePath, place_code::gtUser, 1, LineTrim::blanksBothEnds, ctx)[1];
+  const std::string line =
+      loadDropFileLines(s.dropFilePath, place_code::gtUser, 1, LineTrim::blanksBothEnds, ctx)[1];
   const auto blanks = gtUserBlanks(line);
   Words w;
   for (const WordRow& row : kWords) {
-    w.*row.word = cutWord(line, blanks[static_cast<std::size_t>(row.from - 1)], blanks[static_cast<std::size_t>(row.to - 1)]);
+    w.*row.word = cutWord(line, blanks[static_cast<std::size_t>(row.from - 1)],
+                          blanks[static_cast<std::size_t>(row.to - 1)]);
   }
   s.securityLevel = gtUserLevel(line);
   s.firstName = w.firstName;

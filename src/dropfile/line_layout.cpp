@@ -10,7 +10,8 @@ namespace {
 
 // A row bound to the wrong kind of field is a fault in a format table.
 [[noreturn]] void tableFault(int line) {
-  throw std::logic_error("drop-file table: line " + std::to_string(line) + " has the wrong field kind");
+  throw std::logic_error("drop-file table: line " + std::to_string(line) +
+                         " has the wrong field kind");
 }
 
 std::string& textField(CallerSession& s, const LineRow& row) {
@@ -31,9 +32,9 @@ long numberField(const CallerSession& s, const LineRow& row) {
 
 void takeNumber(CallerSession& s, const LineRow& row, const std::string& line) {
   if (auto* m = std::get_if<int16_t CallerSession::*>(&row.field)) {
-    s.**m = readInt16(line);
+    s.** m = readInt16(line);
   } else if (auto* m32 = std::get_if<int32_t CallerSession::*>(&row.field)) {
-    s.**m32 = readInt32(line);
+    s.** m32 = readInt32(line);
   } else {
     tableFault(row.line);
   }
@@ -42,19 +43,32 @@ void takeNumber(CallerSession& s, const LineRow& row, const std::string& line) {
 void takeFlagY(CallerSession& s, const LineRow& row, const std::string& line) {
   auto* m = std::get_if<int16_t CallerSession::*>(&row.field);
   if (!m) tableFault(row.line);
-  s.**m = line == "Y" ? -1 : 0;
+  s.** m = line == "Y" ? -1 : 0;
 }
 
 void take(CallerSession& s, const LineLayout& layout, const LineRow& row, const std::string& line) {
   auto& kept = s.kept.*layout.kept;
   switch (row.take) {
-    case Take::viaHook: break;
-    case Take::text: textField(s, row) = line; break;
-    case Take::number: takeNumber(s, row, line); break;
-    case Take::flagY: takeFlagY(s, row, line); break;
-    case Take::kept: kept[row.line] = line; break;
-    case Take::keptInt16: kept[row.line] = plainNumber(readInt16(line)); break;
-    case Take::keptInt32: kept[row.line] = plainNumber(readInt32(line)); break;
+    case Take::viaHook:
+      break;
+    case Take::text:
+      textField(s, row) = line;
+      break;
+    case Take::number:
+      takeNumber(s, row, line);
+      break;
+    case Take::flagY:
+      takeFlagY(s, row, line);
+      break;
+    case Take::kept:
+      kept[row.line] = line;
+      break;
+    case Take::keptInt16:
+      kept[row.line] = plainNumber(readInt16(line));
+      break;
+    case Take::keptInt32:
+      kept[row.line] = plainNumber(readInt32(line));
+      break;
   }
 }
 
@@ -63,14 +77,22 @@ std::string put(const CallerSession& s, const LineLayout& layout, const LineRow&
   const auto found = keptLines.find(row.line);
   const std::string kept = found == keptLines.end() ? std::string() : found->second;
   switch (row.put) {
-    case Put::text: return textField(s, row);
-    case Put::number: return plainNumber(numberField(s, row));
-    case Put::signedNumber: return signedNumber(numberField(s, row));
-    case Put::yesNo: return numberField(s, row) == -1 ? "Y" : "N";
-    case Put::yesNoOne: return numberField(s, row) == 1 ? "Y" : "N";
-    case Put::kept: return kept;
-    case Put::keptLeftTrimmed: return trimLeftBlanks(kept);
-    case Put::keptTrimmed: return trimBlanks(kept);
+    case Put::text:
+      return textField(s, row);
+    case Put::number:
+      return plainNumber(numberField(s, row));
+    case Put::signedNumber:
+      return signedNumber(numberField(s, row));
+    case Put::yesNo:
+      return numberField(s, row) == -1 ? "Y" : "N";
+    case Put::yesNoOne:
+      return numberField(s, row) == 1 ? "Y" : "N";
+    case Put::kept:
+      return kept;
+    case Put::keptLeftTrimmed:
+      return trimLeftBlanks(kept);
+    case Put::keptTrimmed:
+      return trimBlanks(kept);
     case Put::custom:
       if (!row.form) tableFault(row.line);
       return row.form(s, kept);
@@ -80,8 +102,7 @@ std::string put(const CallerSession& s, const LineLayout& layout, const LineRow&
 
 }  // namespace
 
-void readLayout(const LineLayout& layout, const std::vector<std::string>& lines,
-                CallerSession& s) {
+void readLayout(const LineLayout& layout, const std::vector<std::string>& lines, CallerSession& s) {
   for (const LineRow& row : layout.rows) {
     const auto n = static_cast<std::size_t>(row.line);
     std::string line = n < lines.size() ? lines[n] : std::string();

@@ -69,8 +69,7 @@ struct LineLayout {
 };
 
 // Fills the session from lines[1..maxLines] (as splitDropFileLines gives).
-void readLayout(const LineLayout& layout, const std::vector<std::string>& lines,
-                CallerSession& s);
+void readLayout(const LineLayout& layout, const std::vector<std::string>& lines, CallerSession& s);
 // The format's lines 1..maxLines, each ending in CR LF.
 std::string writeLayout(const LineLayout& layout, const CallerSession& s);
 

@@ -27,8 +27,6 @@ void setLogonNow(CallerSession& s, const Clock& clock) {
   s.logonMinute = static_cast<int16_t>(minuteOfDay(now));
 }
 
-std::string leadingHourMinute(std::string_view text) {
-  return trimBlanks(part(text, 0, 5));
-}
+std::string leadingHourMinute(std::string_view text) { return trimBlanks(part(text, 0, 5)); }
 
 }  // namespace alms

@@ -37,11 +37,10 @@ inline constexpr RecordField minutesLeft{109, 2, Encoding::int16};
 inline constexpr RecordField nodeNumber{111, 1, Encoding::byte};
 inline constexpr RecordField comPort{125, 1, Encoding::text};
 
-inline constexpr std::array fields{localDisplay, printerOn,   pageBell,       callerAlarm,
-                                   exitMark,     errorCorrected, graphics,    keptCharacter,
-                                   baudRate,     userRecord,  firstName,      logonMinute,
-                                   minutesUsed,  logonTime,   downloadLimitK, keptFour,
-                                   userName,     minutesLeft, nodeNumber,     comPort};
+inline constexpr std::array fields{
+    localDisplay,   printerOn, pageBell,   callerAlarm, exitMark,    errorCorrected, graphics,
+    keptCharacter,  baudRate,  userRecord, firstName,   logonMinute, minutesUsed,    logonTime,
+    downloadLimitK, keptFour,  userName,   minutesLeft, nodeNumber,  comPort};
 static_assert(recordSize == 128 && fieldsFit(fields, recordSize));
 
 // Takes the record's fields into the session in table order and keeps the

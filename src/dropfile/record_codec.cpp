@@ -21,11 +21,16 @@ struct Range {
 
 Range rangeOf(Encoding e) {
   switch (e) {
-    case Encoding::byte: return {0, 255};
-    case Encoding::int16: return {std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
-    case Encoding::uint16: return {0, 65535};
-    case Encoding::int32: return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-    case Encoding::text: break;
+    case Encoding::byte:
+      return {0, 255};
+    case Encoding::int16:
+      return {std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
+    case Encoding::uint16:
+      return {0, 65535};
+    case Encoding::int32:
+      return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    case Encoding::text:
+      break;
   }
   throw std::logic_error("text field used as a number");
 }
@@ -52,9 +57,12 @@ int32_t getNumber(std::string_view record, const RecordField& f) {
   for (std::size_t i = width; i-- > 0;)
     bits = (bits << 8) | static_cast<unsigned char>(record[f.offset + i]);
   switch (f.encoding) {
-    case Encoding::int16: return static_cast<int16_t>(bits);
-    case Encoding::int32: return static_cast<int32_t>(bits);
-    default: return static_cast<int32_t>(bits);
+    case Encoding::int16:
+      return static_cast<int16_t>(bits);
+    case Encoding::int32:
+      return static_cast<int32_t>(bits);
+    default:
+      return static_cast<int32_t>(bits);
   }
 }
 

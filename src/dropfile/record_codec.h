@@ -26,11 +26,15 @@ struct RecordField {
 
 constexpr std::size_t encodedWidth(Encoding e) {
   switch (e) {
-    case Encoding::byte: return 1;
+    case Encoding::byte:
+      return 1;
     case Encoding::int16:
-    case Encoding::uint16: return 2;
-    case Encoding::int32: return 4;
-    case Encoding::text: break;
+    case Encoding::uint16:
+      return 2;
+    case Encoding::int32:
+      return 4;
+    case Encoding::text:
+      break;
   }
   return 0;
 }

@@ -30,16 +30,33 @@ const LineLayout kLayout{
         {.line = 2, .take = Take::text, .field = &S::userName},
         {.line = 3, .take = Take::text, .field = &S::password},
         {.line = 4, .take = Take::text, .field = &S::firstName},
-        {.line = 5, .take = Take::viaHook, .field = &S::baudRate, .put = Put::custom,
-         .also = [](S& s, const std::string& l) { s.baudRate = readDecimal(l) == 0 ? std::string("LOCAL") : l; },
-         .form = [](const S& s, const std::string&) { return s.baudRate == "LOCAL" ? std::string("0") : s.baudRate; }},
+        {.line = 5,
+         .take = Take::viaHook,
+         .field = &S::baudRate,
+         .put = Put::custom,
+         .also =
+             [](S& s, const std::string& l) {
+               s.baudRate = readDecimal(l) == 0 ? std::string("LOCAL") : l;
+             },
+         .form =
+             [](const S& s, const std::string&) {
+               return s.baudRate == "LOCAL" ? std::string("0") : s.baudRate;
+             }},
         {.line = 6, .take = Take::number, .field = &S::comPort, .put = Put::number},
-        {.line = 7, .take = Take::number, .field = &S::minutesLeft, .put = Put::custom,
+        {.line = 7,
+         .take = Take::number,
+         .field = &S::minutesLeft,
+         .put = Put::custom,
          .form = [](const S& s, const std::string&) { return plainNumber(s.minutesLeftNow); }},
         {.line = 8, .take = Take::keptInt32, .put = Put::kept},
         {.line = 9, .take = Take::kept, .put = Put::kept},
-        {.line = 10, .take = Take::kept, .put = Put::kept,
-         .also = [](S& s, const std::string& l) { if (upperAscii(l) == "TRUE") s.ansiMode = s.colourMode = -1; }},
+        {.line = 10,
+         .take = Take::kept,
+         .put = Put::kept,
+         .also =
+             [](S& s, const std::string& l) {
+               if (upperAscii(l) == "TRUE") s.ansiMode = s.colourMode = -1;
+             }},
         {.line = 11, .take = Take::number, .field = &S::securityLevel, .put = Put::number},
         {.line = 12, .take = Take::number, .field = &S::uploads, .put = Put::number},
         {.line = 13, .take = Take::number, .field = &S::downloads, .put = Put::number},
@@ -52,9 +69,16 @@ const LineLayout kLayout{
         {.line = 18, .take = Take::kept, .put = Put::kept},
         {.line = 19, .take = Take::kept, .put = Put::kept},
         {.line = 20, .take = Take::kept, .put = Put::kept},
-        {.line = 21, .take = Take::viaHook, .field = &S::errorCorrected, .put = Put::custom,
-         .also = [](S& s, const std::string& l) { s.errorCorrected = upperAscii(l) == "TRUE" ? 1 : 0; },
-         .form = [](const S& s, const std::string&) { return std::string(s.errorCorrected == 1 ? "TRUE" : "FALSE"); }},
+        {.line = 21,
+         .take = Take::viaHook,
+         .field = &S::errorCorrected,
+         .put = Put::custom,
+         .also = [](S& s,
+                    const std::string& l) { s.errorCorrected = upperAscii(l) == "TRUE" ? 1 : 0; },
+         .form =
+             [](const S& s, const std::string&) {
+               return std::string(s.errorCorrected == 1 ? "TRUE" : "FALSE");
+             }},
         {.line = 22, .take = Take::kept, .put = Put::kept},
         {.line = 23, .take = Take::kept, .put = Put::kept},
         {.line = 24, .take = Take::number, .field = &S::nodeNumber, .put = Put::number},
@@ -66,7 +90,11 @@ const LineLayout kLayout{
         {.line = 30, .take = Take::number, .field = &S::downloadKb, .put = Put::number},
         {.line = 31, .take = Take::text, .field = &S::homePhone},
         {.line = 32, .take = Take::text, .field = &S::city},
-        {.line = 33, .take = Take::kept, .put = Put::kept, .onlyWhenNotEmpty = true, .endsFileWhenEmpty = true},
+        {.line = 33,
+         .take = Take::kept,
+         .put = Put::kept,
+         .onlyWhenNotEmpty = true,
+         .endsFileWhenEmpty = true},
     }};
 
 }  // namespace
@@ -75,7 +103,8 @@ const LineLayout& sfDoorsLayout() { return kLayout; }
 
 void readSfDoors(CallerSession& s, const DropFileContext& ctx) {
   s.dropFileType = dropfile_type::sfDoors;
-  const auto lines = loadDropFileLines(s.dropFilePath, place_code::sfDoors, kLayout.maxLines, kLayout.trim, ctx);
+  const auto lines =
+      loadDropFileLines(s.dropFilePath, place_code::sfDoors, kLayout.maxLines, kLayout.trim, ctx);
   s.localDisplay = -1;
   s.lastDateOn = shortDateText(ctx.clock.now());
   setLogonNow(s, ctx.clock);

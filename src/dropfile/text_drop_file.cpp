@@ -22,16 +22,14 @@ std::vector<std::string> splitDropFileLines(std::string_view bytes, int maxLines
   return lines;
 }
 
-std::vector<std::string> loadDropFileLines(const std::string& dosPath, int placeCode,
-                                           int maxLines, LineTrim trim,
-                                           const DropFileContext& ctx) {
+std::vector<std::string> loadDropFileLines(const std::string& dosPath, int placeCode, int maxLines,
+                                           LineTrim trim, const DropFileContext& ctx) {
   const std::string path = resolveDosPath(dosPath, ctx.env);
   checkDropFile(path, placeCode);
   return splitDropFileLines(readWholeFile(path, placeCode), maxLines, trim);
 }
 
-void storeDropFile(const std::string& dosPath, std::string_view bytes,
-                   const DropFileContext& ctx) {
+void storeDropFile(const std::string& dosPath, std::string_view bytes, const DropFileContext& ctx) {
   // Never cut in place: a full disk must leave the BBS its old file.
   replaceFile(resolveDosPath(dosPath, ctx.env), bytes, place_code::writeBack);
 }

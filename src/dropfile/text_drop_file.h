@@ -18,13 +18,11 @@ std::vector<std::string> splitDropFileLines(std::string_view bytes, int maxLines
 
 // Resolves the DOS name, aborts with placeCode when the file is missing,
 // then reads and splits it.
-std::vector<std::string> loadDropFileLines(const std::string& dosPath, int placeCode,
-                                           int maxLines, LineTrim trim,
-                                           const DropFileContext& ctx);
+std::vector<std::string> loadDropFileLines(const std::string& dosPath, int placeCode, int maxLines,
+                                           LineTrim trim, const DropFileContext& ctx);
 
 // Replaces the file found under the DOS name whole (a temporary file beside
 // it, renamed over it), keeping its mode.
-void storeDropFile(const std::string& dosPath, std::string_view bytes,
-                   const DropFileContext& ctx);
+void storeDropFile(const std::string& dosPath, std::string_view bytes, const DropFileContext& ctx);
 
 }  // namespace alms

@@ -22,14 +22,24 @@ const LineLayout kLayout{
         {.line = 2, .take = Take::text, .field = &S::baudRate},
         {.line = 3, .take = Take::kept, .put = Put::kept},
         // The same value as DOOR.SYS line 39, which it replaces.
-        {.line = 4, .take = Take::kept, .put = Put::kept,
+        {.line = 4,
+         .take = Take::kept,
+         .put = Put::kept,
          .also = [](S& s, const std::string& l) { s.kept.lines[39] = l; }},
-        {.line = 5, .take = Take::viaHook, .field = &S::errorCorrected, .put = Put::yesNoOne,
+        {.line = 5,
+         .take = Take::viaHook,
+         .field = &S::errorCorrected,
+         .put = Put::yesNoOne,
          .also = [](S& s, const std::string& l) { s.errorCorrected = l == "Y" ? 1 : 0; }},
-        {.line = 6, .take = Take::kept, .put = Put::kept,
+        {.line = 6,
+         .take = Take::kept,
+         .put = Put::kept,
          .also = [](S& s, const std::string& l) { setLogonTime(s, leadingHourMinute(l)); }},
         {.line = 7, .take = Take::kept, .put = Put::kept},
-        {.line = 8, .take = Take::number, .field = &S::minutesLeft, .put = Put::custom,
+        {.line = 8,
+         .take = Take::number,
+         .field = &S::minutesLeft,
+         .put = Put::custom,
          .form = [](const S& s, const std::string&) { return plainNumber(s.minutesLeftNow); }},
         {.line = 9, .take = Take::kept, .put = Put::kept},
         {.line = 10, .take = Take::keptInt16, .put = Put::kept},
@@ -41,7 +51,10 @@ const LineLayout kLayout{
         {.line = 16, .take = Take::kept, .put = Put::kept},
         {.line = 17, .take = Take::keptInt32, .put = Put::kept},
         {.line = 18, .take = Take::keptInt32, .put = Put::kept},
-        {.line = 19, .take = Take::text, .field = &S::lastNewFilesScan, .put = Put::custom,
+        {.line = 19,
+         .take = Take::text,
+         .field = &S::lastNewFilesScan,
+         .put = Put::custom,
          .form = [](const S& s, const std::string&) { return trimBlanks(s.lastNewFilesScan); }},
     }};
 
@@ -57,7 +70,10 @@ std::string doorSysBeside(std::string_view userInfoPath) {
 void readUserInfo(CallerSession& s, const DropFileContext& ctx) {
   s.dropFileType = dropfile_type::userInfo;
   readDoorSysFile(doorSysBeside(s.dropFilePath), s, ctx);
-  readLayout(kLayout, loadDropFileLines(s.dropFilePath, place_code::userInfo, kLayout.maxLines, kLayout.trim, ctx), s);
+  readLayout(
+      kLayout,
+      loadDropFileLines(s.dropFilePath, place_code::userInfo, kLayout.maxLines, kLayout.trim, ctx),
+      s);
 }
 
 void writeUserInfo(const CallerSession& s, const DropFileContext& ctx) {

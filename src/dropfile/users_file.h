@@ -29,10 +29,9 @@ inline constexpr RecordField downloads{113, 2, Encoding::int16};
 inline constexpr RecordField userComment{123, 30, Encoding::text};
 inline constexpr RecordField expirationDate{185, 6, Encoding::text};  // yymmdd
 
-inline constexpr std::array fields{city,          dataPhone,     homePhone,  lastDateOn,
-                                   expertMode,    defaultProtocol, lastNewFilesScan,
-                                   securityLevel, timesOn,       pageLength, uploads,
-                                   downloads,     userComment,   expirationDate};
+inline constexpr std::array fields{
+    city,          dataPhone, homePhone,  lastDateOn, expertMode, defaultProtocol, lastNewFilesScan,
+    securityLevel, timesOn,   pageLength, uploads,    downloads,  userComment,     expirationDate};
 static_assert(recordSize == 400 && fieldsFit(fields, recordSize));
 
 // Takes the fields for the session's type (type 1 all of them, type 2 the

@@ -39,10 +39,10 @@ constexpr RecordField kept16At250{250, 4, Encoding::int32};
 constexpr RecordField messagesLeft{254, 4, Encoding::int32};
 // Offsets 154, 226, 228, 232 and 236 are kept values that the record keeps as read.
 
-constexpr std::array fields{headerMark, userName,     city,          dataPhone,   homePhone,
-                            timeWritten, expertMode,  defaultProtocol, securityLevel,
-                            timesOn,    pageLength,   uploads,       downloads,   userComment,
-                            minutesToday, expirationDay, kept16At250, messagesLeft};
+constexpr std::array fields{
+    headerMark, userName,        city,          dataPhone,     homePhone,   timeWritten,
+    expertMode, defaultProtocol, securityLevel, timesOn,       pageLength,  uploads,
+    downloads,  userComment,     minutesToday,  expirationDay, kept16At250, messagesLeft};
 static_assert(recordSize == 258 && fieldsFit(fields, recordSize));
 
 void take(CallerSession& s, const std::string& record) {
@@ -100,7 +100,8 @@ void readUsersSys(CallerSession& s, const DropFileContext& ctx) {
 void writeUsersSys(const CallerSession& s, const DropFileContext& ctx) {
   writeUsersFileRecord(s, ctx);
   writeRecord(resolveDosPath(pcboard_sys::pathBeside(s.dropFilePath), ctx.env),
-              pcboard_sys::recordSize, 1, pcboard_sys::updated(s, place_code::writeBack), place_code::writeBack);
+              pcboard_sys::recordSize, 1, pcboard_sys::updated(s, place_code::writeBack),
+              place_code::writeBack);
   writeRecord(resolveDosPath(s.dropFilePath, ctx.env), recordSize, 1,
               updated(s, ctx.clock.now(), place_code::writeBack), place_code::writeBack);
 }

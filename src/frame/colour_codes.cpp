@@ -20,8 +20,8 @@ struct ColourCode {
   char code;
   int fg;  // the bright colour; "*" takes 8 off
 };
-constexpr std::array<ColourCode, 7> kColourCodes = {{
-    {'@', 11}, {'^', 12}, {'|', 13}, {'{', 14}, {'}', 15}, {'~', 9}, {'`', 10}}};
+constexpr std::array<ColourCode, 7> kColourCodes = {
+    {{'@', 11}, {'^', 12}, {'|', 13}, {'{', 14}, {'}', 15}, {'~', 9}, {'`', 10}}};
 
 int codeColour(char c) {
   for (const auto& entry : kColourCodes)
@@ -78,8 +78,8 @@ uint8_t pcAttribute(int fg, int bg) {
   return static_cast<uint8_t>(((fg & 16) * 8 + (bg & 15) * 16 + (fg & 15)) & 0xFF);
 }
 
-ColouredText renderColourCodes(std::string_view text, int fg, int bg, bool blink,
-                               bool colourCodes, bool skipColourCodes, bool colourMode) {
+ColouredText renderColourCodes(std::string_view text, int fg, int bg, bool blink, bool colourCodes,
+                               bool skipColourCodes, bool colourMode) {
   const std::string own = selection(fg, bg, blink, colourMode);
   ColouredText out{own + std::string(text), std::string(text)};
 

@@ -23,7 +23,7 @@ struct ColouredText {
   bool operator==(const ColouredText&) const = default;
 };
 // The coloured and plain forms of a text, as putText builds them.
-ColouredText renderColourCodes(std::string_view text, int fg, int bg, bool blink,
-                               bool colourCodes, bool skipColourCodes, bool colourMode);
+ColouredText renderColourCodes(std::string_view text, int fg, int bg, bool blink, bool colourCodes,
+                               bool skipColourCodes, bool colourMode);
 
 }  // namespace alms

@@ -8,10 +8,10 @@
 namespace alms {
 
 struct CommandLine {
-  std::string configPath;  // the first word, as written; empty for a bare "LOCAL"
-  bool local = false;      // "LOCAL": a local session, no drop file, no line
-  bool fossil = false;     // "FD": the caller on standard input and output
-  int16_t irq = 0;         // "/n"; 0 = the port's own
+  std::string configPath;        // the first word, as written; empty for a bare "LOCAL"
+  bool local = false;            // "LOCAL": a local session, no drop file, no line
+  bool fossil = false;           // "FD": the caller on standard input and output
+  int16_t irq = 0;               // "/n"; 0 = the port's own
   bool irqFromVariable = false;  // "%IRQ%" with "/" or "*": the IRQ variable's number
   bool operator==(const CommandLine&) const = default;
 };

@@ -9,10 +9,10 @@
 namespace alms {
 namespace {
 
-constexpr uint8_t kStatusAttr = 0x70;     // black on white
-constexpr uint8_t kNodeAttr = 0x4E;       // yellow on red
-constexpr uint8_t kExitMarkAttr = 0xF0;   // blinking black on white
-constexpr uint8_t kTextAttr = 0x0F;       // the caller area's colour afterwards
+constexpr uint8_t kStatusAttr = 0x70;    // black on white
+constexpr uint8_t kNodeAttr = 0x4E;      // yellow on red
+constexpr uint8_t kExitMarkAttr = 0xF0;  // blinking black on white
+constexpr uint8_t kTextAttr = 0x0F;      // the caller area's colour afterwards
 constexpr int kStatusRow = 24, kSecondRow = 25, kLastCallerRow = 23;
 
 constexpr char kUp = 24, kDown = 25, kRight = 26, kLeft = 27;

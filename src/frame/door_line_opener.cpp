@@ -10,14 +10,16 @@ namespace {
 
 // DOOR32.SYS names the caller's line by a descriptor the BBS left open.
 std::unique_ptr<CallerLine> openHandedLine(const CallerSession& session) {
-  const auto kind = session.commType == comm_type::telnet ? LineAddress::Kind::telnet : LineAddress::Kind::descriptor;
+  const auto kind = session.commType == comm_type::telnet ? LineAddress::Kind::telnet
+                                                          : LineAddress::Kind::descriptor;
   return openInheritedLine(LineAddress{kind, {}, session.lineHandle});
 }
 
 }  // namespace
 
 SerialService::Opener makeDoorLineOpener(const Environment& env, const CallerSession& session) {
-  return [&env, &session](int port, bool fossil, const LineSettings& settings) -> std::unique_ptr<CallerLine> {
+  return [&env, &session](int port, bool fossil,
+                          const LineSettings& settings) -> std::unique_ptr<CallerLine> {
     if (fossil) return openStdioLine();
     if (session.dropFileType == dropfile_type::door32Sys && session.commType != comm_type::local) {
       return openHandedLine(session);

@@ -24,9 +24,14 @@ namespace alms {
 struct DoorFramework {
   DoorFramework(CallerSession& session, Clock& clock, EventWait& waiter, const Environment& env,
                 LocalConsole& local, SerialService::Opener opener)
-      : session(session), clock(clock), waiter(waiter), env(env), local(local),
+      : session(session),
+        clock(clock),
+        waiter(waiter),
+        env(env),
+        local(local),
         serial(std::move(opener)) {
-    serial.setSendWatch([this](int fd, uint64_t accepted) { return input.waitToSend(fd, accepted); });
+    serial.setSendWatch(
+        [this](int fd, uint64_t accepted) { return input.waitToSend(fd, accepted); });
   }
 
   CallerSession& session;

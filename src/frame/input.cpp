@@ -252,7 +252,8 @@ int64_t Input::msToNextDeadline(int32_t start, int32_t timeLimit) {
   if (timeLimit != 0) {
     const int64_t limit = std::llabs(static_cast<long long>(timeLimit));
     const int64_t elapsed = secondsBetween(start, now);
-    if (elapsed <= limit) seconds = static_cast<int32_t>(std::min<int64_t>(seconds, limit + 1 - elapsed));
+    if (elapsed <= limit)
+      seconds = static_cast<int32_t>(std::min<int64_t>(seconds, limit + 1 - elapsed));
   }
   if (seconds < 1) seconds = 1;
   return msToNextSecond() + 1000 * static_cast<int64_t>(seconds - 1);

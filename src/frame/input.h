@@ -61,7 +61,7 @@ class Input {
   // wait here for the input loop; a sysop cannot type past the cap.
   std::deque<uint16_t> keptKeys_;
   bool watchingSend_ = false;
-  uint64_t sendAccepted_ = 0;     // the line's count when the stall began
+  uint64_t sendAccepted_ = 0;  // the line's count when the stall began
   int64_t sendStallStartMs_ = -1;
   int32_t sendPass_ = -1;
   int32_t lastStatusMark_ = -1;  // 30-second mark last drawn

@@ -17,8 +17,7 @@ constexpr int kLastRow = 23;  // rows 24-25 are the sysop's status line
 constexpr int kLastCol = 80;
 
 struct BoxPieces {
-  uint8_t topLeft, topRight, bottomLeft, bottomRight, vertical, horizontal, beforeTitle,
-      afterTitle;
+  uint8_t topLeft, topRight, bottomLeft, bottomRight, vertical, horizontal, beforeTitle, afterTitle;
 };
 // Styles 1-4; any other style draws the frame in blanks.
 constexpr std::array<BoxPieces, 5> kBoxStyles = {{
@@ -68,7 +67,8 @@ std::string Output::putText(std::string_view text, int fg, int bg, int blink, in
 
   const int plainLength = static_cast<int>(forms.plain.size());
   if (centre == 1 && plainLength <= kLastCol)
-    st.cursorCol = static_cast<int16_t>(kLastCol - plainLength > 1 ? (kLastCol - plainLength) / 2 : 1);
+    st.cursorCol =
+        static_cast<int16_t>(kLastCol - plainLength > 1 ? (kLastCol - plainLength) / 2 : 1);
 
   std::string out;
   if (s.ansiMode != 0) {
@@ -185,7 +185,8 @@ void Output::drawBox(int top, int left, int bottom, int right, int style, int bo
 
   for (int row = top + 1; row <= bottom - 1; ++row) {
     border(piece(p.vertical), row, left);
-    if (filling) putText(repeated(static_cast<uint8_t>(fillChar), w), fillFg, fillBg, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (filling)
+      putText(repeated(static_cast<uint8_t>(fillChar), w), fillFg, fillBg, 0, 0, 0, 0, 0, 0, 0, 0);
     border(piece(p.vertical), row, right);
     if (shadow != 0) shade(row, right + 1, right + 2);
   }

@@ -25,8 +25,8 @@ class SerialService {
   void setOpener(Opener opener) { opener_ = std::move(opener); }
 
   // status: IRQ in, FOSSIL status out (0x1954 when the driver is present).
-  void openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud,
-                int handshake, int useFossil);
+  void openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud, int handshake,
+                int useFossil);
   void closePort();
   // The idle re-open: the port is released like closePort, but the Linux
   // line stays open for the next openPort. Closing a serial device drops DTR
@@ -54,7 +54,10 @@ class SerialService {
 
   // The carrier-lost event: raised when sending or checking meets a lost
   // carrier while armed; taken by the framework between two steps.
-  void armCarrierEvent(bool armed) { armed_ = armed; if (!armed) pending_ = false; }
+  void armCarrierEvent(bool armed) {
+    armed_ = armed;
+    if (!armed) pending_ = false;
+  }
   bool carrierEventArmed() const { return armed_; }
   // True once after the event was raised (and clears it).
   bool takeCarrierEvent();

@@ -8,9 +8,9 @@
 #include "dropfile/drop_files.h"
 #include "frame/colour_codes.h"
 #include "frame/framework.h"
-#include "platform/failure.h"
 #include "platform/big_text.h"
 #include "platform/error_log.h"
+#include "platform/failure.h"
 
 namespace alms {
 namespace {
@@ -47,8 +47,8 @@ void SessionEnd::endSession(std::string_view mode) {
       const std::string reloads = "Please wait while |" + trimBlanks(s.bbsName) + "| reloads.";
       auto lead = [&](const std::string& line) {
         if (ansi) return line;
-        const int length = static_cast<int>(
-            renderColourCodes(line, 15, 0, false, true, false, true).plain.size());
+        const int length =
+            static_cast<int>(renderColourCodes(line, 15, 0, false, true, false, true).plain.size());
         return std::string(static_cast<std::size_t>(centringBlanks(length)), ' ') + line;
       };
       out.newLines(1);
@@ -76,8 +76,8 @@ void SessionEnd::noteLastWords(std::string line) {
 }
 
 std::string failureLine(int errorNumber, int location, std::string_view detail) {
-  std::string line = "almsdoor: " + errorMessage(errorNumber) + " (error " + std::to_string(errorNumber) +
-                     ", location " + std::to_string(location) + ")";
+  std::string line = "almsdoor: " + errorMessage(errorNumber) + " (error " +
+                     std::to_string(errorNumber) + ", location " + std::to_string(location) + ")";
   if (!detail.empty()) line += ": " + std::string(detail);
   return line;
 }

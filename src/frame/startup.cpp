@@ -65,7 +65,8 @@ void openLocalConfiguration(DoorFramework& fw) {
   fw.configFile.emplace(readWholeFile(path, kConfigLocation), kConfigLocation);
   ItemReader& config = *fw.configFile;
   if (config.atEnd()) return;
-  const bool gtUser = dropFileTypeFor(dropFilePathFrom(config.readLine(), fw.env)) == dropfile_type::gtUser;
+  const bool gtUser =
+      dropFileTypeFor(dropFilePathFrom(config.readLine(), fw.env)) == dropfile_type::gtUser;
   const int bbsLines = gtUser ? 6 : 4;
   for (int line = 2; line <= bbsLines && !config.atEnd(); ++line) config.readLine();
 }
@@ -102,7 +103,8 @@ void waitForLocalKey(DoorFramework& fw, int seconds) {
 }
 
 [[noreturn]] void endWithoutConfiguration(DoorFramework& fw) {
-  fw.ending.noteLastWords("almsdoor: No Configuration file has been specified! (almsdoor --help shows how)");
+  fw.ending.noteLastWords(
+      "almsdoor: No Configuration file has been specified! (almsdoor --help shows how)");
   showBigError(fw.local.screen(), "No Configuration file has been specified!");
   fw.local.refresh();
   delaySeconds(fw.clock, 3);
@@ -110,11 +112,13 @@ void waitForLocalKey(DoorFramework& fw, int seconds) {
 }
 
 [[noreturn]] void endForUnknownType(DoorFramework& fw) {
-  fw.ending.noteLastWords("almsdoor: Configuration error: line 1 of " + fw.commandLine.configPath + " names " +
-                          (fw.session.dropFilePath.empty() ? std::string("no file") : fw.session.dropFilePath) +
-                          ", which is not a drop file the door reads");
+  fw.ending.noteLastWords(
+      "almsdoor: Configuration error: line 1 of " + fw.commandLine.configPath + " names " +
+      (fw.session.dropFilePath.empty() ? std::string("no file") : fw.session.dropFilePath) +
+      ", which is not a drop file the door reads");
   fw.output.newLines(1);
-  for (std::string_view line : kConfigurationError) fw.output.putText(line, 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  for (std::string_view line : kConfigurationError)
+    fw.output.putText(line, 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
   delaySeconds(fw.clock, 3);
   throw ProgramExit{0};
 }
@@ -147,8 +151,10 @@ void readCallerFromDropFile(DoorFramework& fw, int16_t type) {
 
 void checkStandardLine(const CommandLine& commandLine, const StandardDescriptors& started) {
   if (!commandLine.fossil) return;
-  if (!started.input) throw Failure(error::deviceUnavailable, kStandardLineLocation, "FD: standard input closed");
-  if (!started.output) throw Failure(error::deviceUnavailable, kStandardLineLocation, "FD: standard output closed");
+  if (!started.input)
+    throw Failure(error::deviceUnavailable, kStandardLineLocation, "FD: standard input closed");
+  if (!started.output)
+    throw Failure(error::deviceUnavailable, kStandardLineLocation, "FD: standard output closed");
 }
 
 bool openCallerPort(DoorFramework& fw) {
@@ -177,8 +183,8 @@ void startSession(DoorFramework& fw) {
   if (dosVersion().major < 3) {
     fw.output.clearScreen(0);
     fw.output.newLines(1);
-    fw.output.putText("This program requires the use of DOS 3.x and above!!", 15, 0, 0, 0, 0, 0, 1, 0,
-                      0, 0);
+    fw.output.putText("This program requires the use of DOS 3.x and above!!", 15, 0, 0, 0, 0, 0, 1,
+                      0, 0, 0);
     delaySeconds(fw.clock, 3);
     fw.ending.endSession("N");
   }

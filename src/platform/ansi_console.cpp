@@ -31,12 +31,24 @@ struct Transition {
 // Rows: ground, escape, csi. Columns: esc, bracket, param, intermediate,
 // final, other. A byte that cannot continue a sequence ends it and is shown.
 constexpr Transition kTable[3][6] = {
-    {{Action::none, 1}, {Action::print, 0}, {Action::print, 0}, {Action::print, 0},
-     {Action::print, 0}, {Action::print, 0}},
-    {{Action::none, 1}, {Action::clear, 2}, {Action::print, 0}, {Action::print, 0},
-     {Action::print, 0}, {Action::print, 0}},
-    {{Action::none, 1}, {Action::dispatch, 0}, {Action::collect, 2}, {Action::collect, 2},
-     {Action::dispatch, 0}, {Action::print, 0}},
+    {{Action::none, 1},
+     {Action::print, 0},
+     {Action::print, 0},
+     {Action::print, 0},
+     {Action::print, 0},
+     {Action::print, 0}},
+    {{Action::none, 1},
+     {Action::clear, 2},
+     {Action::print, 0},
+     {Action::print, 0},
+     {Action::print, 0},
+     {Action::print, 0}},
+    {{Action::none, 1},
+     {Action::dispatch, 0},
+     {Action::collect, 2},
+     {Action::collect, 2},
+     {Action::dispatch, 0},
+     {Action::print, 0}},
 };
 
 // Numbers beyond this are clamped; no screen is that large.

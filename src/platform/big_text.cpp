@@ -11,7 +11,8 @@ void bigText(TextScreen& screen, std::string_view text, std::string_view fill, i
   const uint8_t ink = fill.empty() ? 219 : static_cast<uint8_t>(fill[0]);
   for (int pixelRow = 0; pixelRow < 8; ++pixelRow) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-      const uint8_t bits = glyph8x8(static_cast<uint8_t>(text[i]))[static_cast<std::size_t>(pixelRow)];
+      const uint8_t bits =
+          glyph8x8(static_cast<uint8_t>(text[i]))[static_cast<std::size_t>(pixelRow)];
       for (int bit = 0; bit < 8; ++bit) {
         if ((bits & (0x80 >> bit)) != 0)
           screen.setCell(row + pixelRow, col + 8 * static_cast<int>(i) + bit, Cell{ink, attribute});

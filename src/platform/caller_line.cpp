@@ -81,7 +81,8 @@ LineAddress comLineAddress(int port, const Environment& env) {
   }
   for (const auto& p : kPrefixes) {
     if (value.starts_with(p.text)) {
-      return LineAddress{p.kind, {}, descriptorNumber(std::string_view(value).substr(p.text.size()), value)};
+      return LineAddress{
+          p.kind, {}, descriptorNumber(std::string_view(value).substr(p.text.size()), value)};
     }
   }
   return LineAddress{LineAddress::Kind::device, value, -1};
@@ -104,7 +105,7 @@ std::unique_ptr<CallerLine> openInheritedLine(const LineAddress& address) {
       return std::make_unique<FdLine>(fd, fd, false);
     case LineAddress::Kind::telnet: {
       adopt(fd, "telnet:" + std::to_string(fd));
-      struct stat st{};
+      struct stat st {};
       if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) {
         unavailable("telnet:" + std::to_string(fd) + " is not a socket");
       }
@@ -118,7 +119,7 @@ std::unique_ptr<CallerLine> openInheritedLine(const LineAddress& address) {
 
 void installHangupHandler() {
   if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) throwErrno(0, "pipe");
-  struct sigaction hangup{};
+  struct sigaction hangup {};
   hangup.sa_handler = onHangup;
   sigemptyset(&hangup.sa_mask);
   // No SA_RESTART: a poll() or write() in progress returns EINTR at once.
@@ -136,7 +137,7 @@ void installHangupHandler() {
 
   // A write to a closed pipe or socket fails with EPIPE instead, and one
   // past the file size limit with EFBIG, which is cut back and reported.
-  struct sigaction ignore{};
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   if (sigaction(SIGPIPE, &ignore, nullptr) != 0) throwErrno(0, "SIGPIPE");

@@ -44,9 +44,9 @@ class CallerLine {
 
 struct LineSettings {
   int dataBits = 8;
-  int parity = 0;       // 0 none
-  long baud = 0;        // 0 keeps the line as the BBS left it
-  int handshake = 3;    // 1 XON/XOFF, 2 RTS/CTS, 3 both
+  int parity = 0;     // 0 none
+  long baud = 0;      // 0 keeps the line as the BBS left it
+  int handshake = 3;  // 1 XON/XOFF, 2 RTS/CTS, 3 both
 };
 
 // "FD": the caller on standard input and output. Null when either is closed

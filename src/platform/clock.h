@@ -49,13 +49,13 @@ class FakeClock : public Clock {
   int64_t monoMs_ = 0;
 };
 
-int32_t secondsOfDay(const LocalTime& t);   // hh*3600 + mm*60 + ss
-int minuteOfDay(const LocalTime& t);         // hh*60 + mm
-std::string dateText(const LocalTime& t);    // "mm-dd-yyyy"
-std::string timeText(const LocalTime& t);    // "hh:mm:ss"
-std::string hourMinuteText(const LocalTime& t);  // "hh:mm"
-std::string shortDateDigits(const LocalTime& t); // "mmddyy"
-std::string shortDateText(const LocalTime& t);   // "mm-dd-yy"
+int32_t secondsOfDay(const LocalTime& t);         // hh*3600 + mm*60 + ss
+int minuteOfDay(const LocalTime& t);              // hh*60 + mm
+std::string dateText(const LocalTime& t);         // "mm-dd-yyyy"
+std::string timeText(const LocalTime& t);         // "hh:mm:ss"
+std::string hourMinuteText(const LocalTime& t);   // "hh:mm"
+std::string shortDateDigits(const LocalTime& t);  // "mmddyy"
+std::string shortDateText(const LocalTime& t);    // "mm-dd-yy"
 // n × 18 ticks of 1/18.2 s, as the PC timer counts seconds.
 int64_t delaySecondsMs(int n);
 void delaySeconds(Clock& clock, int n);

@@ -104,4 +104,3 @@ bool dosFileExists(std::string_view dosName, const Environment& env) {
 }
 
 }  // namespace alms
-

@@ -45,8 +45,8 @@ int errorNumberFromErrno(int errnoValue) {
 
 void throwErrno(int location, const std::string& detail) {
   int saved = errno;
-  std::string text = detail.empty() ? std::string(std::strerror(saved))
-                                    : detail + ": " + std::strerror(saved);
+  std::string text =
+      detail.empty() ? std::string(std::strerror(saved)) : detail + ": " + std::strerror(saved);
   throw Failure(errorNumberFromErrno(saved), location, std::move(text));
 }
 

@@ -34,8 +34,8 @@ class Failure : public std::exception {
       : errorNumber_(errorNumber),
         location_(location),
         detail_(std::move(detail)),
-        what_("error " + std::to_string(errorNumber) + " at location " +
-              std::to_string(location) + (detail_.empty() ? "" : ": " + detail_)) {}
+        what_("error " + std::to_string(errorNumber) + " at location " + std::to_string(location) +
+              (detail_.empty() ? "" : ": " + detail_)) {}
   int errorNumber() const { return errorNumber_; }
   int location() const { return location_; }
   const std::string& detail() const { return detail_; }

@@ -54,7 +54,8 @@ std::optional<termios> makeRaw(int fd) {
 }
 
 bool sameTerminal(int a, int b) {
-  struct stat sa{}, sb{};
+  struct stat sa {
+  }, sb{};
   if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
   if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
   return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
@@ -88,7 +89,7 @@ bool reportsModemLines(int fd) {
 FdLine::FdLine(int readFd, int writeFd, bool ownsFds)
     : readFd_(readFd), writeFd_(writeFd), sendFd_(writeFd), ownsFds_(ownsFds) {
   try {
-    struct stat st{};
+    struct stat st {};
     if (fstat(writeFd_, &st) != 0) throwErrno(0, "caller line");
     socket_ = S_ISSOCK(st.st_mode);
     if (socket_) sendWithoutDelay(writeFd_);

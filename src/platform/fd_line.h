@@ -64,14 +64,14 @@ class FdLine : public CallerLine {
 
   int readFd_;
   int writeFd_;
-  int sendFd_;               // writeFd_, or the same file opened again non-blocking
+  int sendFd_;  // writeFd_, or the same file opened again non-blocking
   bool ownsSendFd_ = false;
   bool ownsFds_;
   bool open_ = true;
   bool lost_ = false;
-  bool socket_ = false;     // written with send(), never raising SIGPIPE
-  bool pipe_ = false;       // SIGPIPE held off around writes
-  bool watchDcd_ = false;   // a modem line that reports carrier detect
+  bool socket_ = false;                // written with send(), never raising SIGPIPE
+  bool pipe_ = false;                  // SIGPIPE held off around writes
+  bool watchDcd_ = false;              // a modem line that reports carrier detect
   std::optional<termios> readModes_;   // as found, restored at close
   std::optional<termios> writeModes_;  // a second terminal for output only
   std::string in_;

@@ -138,7 +138,8 @@ FileIdentity identityOf(const struct stat& st) {
 
 // True when fd is still the file that path names (not replaced, not removed).
 bool stillNamedBy(int fd, const std::string& path, int location) {
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   if (fstat(fd, &open) != 0) throwErrno(location, path);
   if (stat(path.c_str(), &named) != 0) return false;
   return identityOf(open) == identityOf(named);
@@ -306,8 +307,8 @@ void rewriteInPlace(const std::string& path, std::string_view bytes, int locatio
   const auto writeAt0 = [&](std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
-      const ssize_t n = pwrite(fd.get(), data.data() + done, data.size() - done,
-                               static_cast<off_t>(done));
+      const ssize_t n =
+          pwrite(fd.get(), data.data() + done, data.size() - done, static_cast<off_t>(done));
       if (n < 0) {
         if (errno == EINTR) continue;
         throwErrno(location, path);
@@ -370,8 +371,8 @@ std::string readRecord(const std::string& path, std::size_t recordSize, long rec
   std::string record(recordSize, '\0');
   std::size_t done = 0;
   while (done < recordSize) {
-    ssize_t n = pread(fd.get(), record.data() + done, recordSize - done,
-                      offset + static_cast<off_t>(done));
+    ssize_t n =
+        pread(fd.get(), record.data() + done, recordSize - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throwErrno(location, path);

@@ -19,20 +19,20 @@ struct Sequence {
 
 // Sequences of xterm, the Linux console, rxvt and VT100 application mode.
 constexpr Sequence kSequences[] = {
-    {"\x1b[A", key::up},       {"\x1b[B", key::down},     {"\x1b[C", key::right},
-    {"\x1b[D", key::left},     {"\x1bOA", key::up},       {"\x1bOB", key::down},
-    {"\x1bOC", key::right},    {"\x1bOD", key::left},     {"\x1b[H", key::home},
-    {"\x1bOH", key::home},     {"\x1b[1~", key::home},    {"\x1b[7~", key::home},
-    {"\x1b[F", key::end},      {"\x1bOF", key::end},      {"\x1b[4~", key::end},
-    {"\x1b[8~", key::end},     {"\x1b[2~", key::insert},  {"\x1b[3~", key::del},
-    {"\x1b[5~", key::pageUp},  {"\x1b[6~", key::pageDown},
-    {"\x1bOP", key::f1},       {"\x1bOQ", key::f2},       {"\x1bOR", key::f3},
-    {"\x1bOS", key::f4},       {"\x1b[11~", key::f1},     {"\x1b[12~", key::f2},
-    {"\x1b[13~", key::f3},     {"\x1b[14~", key::f4},     {"\x1b[[A", key::f1},
-    {"\x1b[[B", key::f2},      {"\x1b[[C", key::f3},      {"\x1b[[D", key::f4},
-    {"\x1b[[E", key::f5},      {"\x1b[15~", key::f5},     {"\x1b[17~", key::f6},
-    {"\x1b[18~", key::f7},     {"\x1b[19~", key::f8},     {"\x1b[20~", key::f9},
-    {"\x1b[21~", key::f10},    {"\x1b[23~", key::f11},    {"\x1b[24~", key::f12},
+    {"\x1b[A", key::up},      {"\x1b[B", key::down},      {"\x1b[C", key::right},
+    {"\x1b[D", key::left},    {"\x1bOA", key::up},        {"\x1bOB", key::down},
+    {"\x1bOC", key::right},   {"\x1bOD", key::left},      {"\x1b[H", key::home},
+    {"\x1bOH", key::home},    {"\x1b[1~", key::home},     {"\x1b[7~", key::home},
+    {"\x1b[F", key::end},     {"\x1bOF", key::end},       {"\x1b[4~", key::end},
+    {"\x1b[8~", key::end},    {"\x1b[2~", key::insert},   {"\x1b[3~", key::del},
+    {"\x1b[5~", key::pageUp}, {"\x1b[6~", key::pageDown}, {"\x1bOP", key::f1},
+    {"\x1bOQ", key::f2},      {"\x1bOR", key::f3},        {"\x1bOS", key::f4},
+    {"\x1b[11~", key::f1},    {"\x1b[12~", key::f2},      {"\x1b[13~", key::f3},
+    {"\x1b[14~", key::f4},    {"\x1b[[A", key::f1},       {"\x1b[[B", key::f2},
+    {"\x1b[[C", key::f3},     {"\x1b[[D", key::f4},       {"\x1b[[E", key::f5},
+    {"\x1b[15~", key::f5},    {"\x1b[17~", key::f6},      {"\x1b[18~", key::f7},
+    {"\x1b[19~", key::f8},    {"\x1b[20~", key::f9},      {"\x1b[21~", key::f10},
+    {"\x1b[23~", key::f11},   {"\x1b[24~", key::f12},
 };
 
 // Alt + a letter or digit arrives as ESC and the key; the PC reports the
@@ -118,12 +118,12 @@ struct CursesKey {
 };
 
 constexpr CursesKey kCursesKeys[] = {
-    {KEY_UP, key::up},        {KEY_DOWN, key::down},       {KEY_LEFT, key::left},
-    {KEY_RIGHT, key::right},  {KEY_HOME, key::home},       {KEY_END, key::end},
-    {KEY_PPAGE, key::pageUp}, {KEY_NPAGE, key::pageDown},  {KEY_IC, key::insert},
-    {KEY_DC, key::del},       {KEY_A1, key::home},         {KEY_A3, key::pageUp},
-    {KEY_C1, key::end},       {KEY_C3, key::pageDown},     {KEY_BACKSPACE, key::backspace},
-    {KEY_ENTER, key::enter},  {KEY_F(11), key::f11},       {KEY_F(12), key::f12},
+    {KEY_UP, key::up},        {KEY_DOWN, key::down},      {KEY_LEFT, key::left},
+    {KEY_RIGHT, key::right},  {KEY_HOME, key::home},      {KEY_END, key::end},
+    {KEY_PPAGE, key::pageUp}, {KEY_NPAGE, key::pageDown}, {KEY_IC, key::insert},
+    {KEY_DC, key::del},       {KEY_A1, key::home},        {KEY_A3, key::pageUp},
+    {KEY_C1, key::end},       {KEY_C3, key::pageDown},    {KEY_BACKSPACE, key::backspace},
+    {KEY_ENTER, key::enter},  {KEY_F(11), key::f11},      {KEY_F(12), key::f12},
     {KEY_FIND, key::home},    {KEY_SELECT, key::end},
 };
 

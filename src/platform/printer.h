@@ -23,7 +23,6 @@ inline constexpr int64_t kPrintWaitMs = 30000;
 // waits, the watch (when given) runs between tries and may end the wait by
 // throwing; a command still running is then stopped.
 void printBytes(std::string_view portName, std::string_view bytes, const Environment& env,
-                int location = 0, WaitWatch* watch = nullptr,
-                int64_t waitLimitMs = kPrintWaitMs);
+                int location = 0, WaitWatch* watch = nullptr, int64_t waitLimitMs = kPrintWaitMs);
 
 }  // namespace alms

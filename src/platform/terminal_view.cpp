@@ -1,9 +1,9 @@
 #include "platform/terminal_view.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,7 +32,7 @@ namespace {
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, white) to
 // curses colour numbers.
-constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // White on black is pair 0, which curses reserves, so all 64 pairs fit in
@@ -295,7 +295,8 @@ std::optional<dev_t> controllingTerminalDevice() {
     return std::nullopt;
   }
   const unsigned major = (static_cast<unsigned>(ttyNr) >> 8) & 0xfff;
-  const unsigned minor = (static_cast<unsigned>(ttyNr) & 0xff) | ((static_cast<unsigned>(ttyNr) >> 12) & 0xfff00);
+  const unsigned minor =
+      (static_cast<unsigned>(ttyNr) & 0xff) | ((static_cast<unsigned>(ttyNr) >> 12) & 0xfff00);
   return makedev(major, minor);
 }
 

@@ -20,13 +20,20 @@ struct KeyAction {
 };
 
 constexpr std::array<KeyAction, 15> kKeys = {{
-    {key::pageDown, BrowserAction::next},      {key::down, BrowserAction::next},
-    {key::pageUp, BrowserAction::previous},    {key::up, BrowserAction::previous},
-    {key::home, BrowserAction::first},         {key::end, BrowserAction::last},
-    {key::escape, BrowserAction::quit},        {'Q', BrowserAction::quit},
-    {'E', BrowserAction::edit},                {'L', BrowserAction::letter},
-    {'V', BrowserAction::envelope},            {'T', BrowserAction::textToDisk},
-    {'R', BrowserAction::recordToPrinter},     {'P', BrowserAction::reportToPrinter},
+    {key::pageDown, BrowserAction::next},
+    {key::down, BrowserAction::next},
+    {key::pageUp, BrowserAction::previous},
+    {key::up, BrowserAction::previous},
+    {key::home, BrowserAction::first},
+    {key::end, BrowserAction::last},
+    {key::escape, BrowserAction::quit},
+    {'Q', BrowserAction::quit},
+    {'E', BrowserAction::edit},
+    {'L', BrowserAction::letter},
+    {'V', BrowserAction::envelope},
+    {'T', BrowserAction::textToDisk},
+    {'R', BrowserAction::recordToPrinter},
+    {'P', BrowserAction::reportToPrinter},
     {'S', BrowserAction::reportToScreen},
 }};
 

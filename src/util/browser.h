@@ -9,8 +9,19 @@ namespace alms {
 
 // What a key does on the browser screen.
 enum class BrowserAction {
-  next, previous, first, last, quit, edit, letter, envelope, textToDisk, recordToPrinter,
-  reportToPrinter, reportToScreen, none,
+  next,
+  previous,
+  first,
+  last,
+  quit,
+  edit,
+  letter,
+  envelope,
+  textToDisk,
+  recordToPrinter,
+  reportToPrinter,
+  reportToScreen,
+  none,
 };
 // Letters count in either case; PgDn and Down, PgUp and Up, Esc and Q are pairs.
 BrowserAction browserAction(uint16_t key);

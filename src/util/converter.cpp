@@ -86,10 +86,12 @@ Conversion convertVersion1(std::string bytes) {
 
 std::string conversionProblem(const Conversion& c) {
   switch (c.outcome) {
-    case Conversion::Outcome::converted: return {};
+    case Conversion::Outcome::converted:
+      return {};
     case Conversion::Outcome::missing:
       return "DONOR.DAT not found in this directory: nothing to convert";
-    case Conversion::Outcome::empty: return "DONOR.DAT holds no records: nothing to convert";
+    case Conversion::Outcome::empty:
+      return "DONOR.DAT holds no records: nothing to convert";
     case Conversion::Outcome::currentLayout:
       return "DONOR.DAT is already in the current layout: nothing converted";
     case Conversion::Outcome::cutShort:

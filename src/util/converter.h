@@ -12,11 +12,11 @@ namespace alms {
 
 struct Conversion {
   enum class Outcome {
-    converted,     // bytes holds the new file
-    missing,       // no donor file in this directory
-    empty,         // no record at all
-    currentLayout, // already converted: converting again would scramble it
-    cutShort,      // the data ends inside a record
+    converted,      // bytes holds the new file
+    missing,        // no donor file in this directory
+    empty,          // no record at all
+    currentLayout,  // already converted: converting again would scramble it
+    cutShort,       // the data ends inside a record
   };
   Outcome outcome = Outcome::empty;
   std::size_t recordCount = 0;  // records converted; for cutShort the record cut short

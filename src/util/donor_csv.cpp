@@ -56,8 +56,8 @@ std::string plainAmount(int64_t cents) {
 std::string csvField(std::string_view text) {
   std::string field = cp437ToUtf8(text);
   // Callers type these fields; a spreadsheet must not run what they typed.
-  const bool formula = !field.empty() && std::string_view("=+-@\t\r").find(field[0]) !=
-                                              std::string_view::npos;
+  const bool formula =
+      !field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
   if (formula) field.insert(0, 1, '\'');
   if (!formula && field.find_first_of(",\"\r\n") == std::string::npos) return field;
   std::string quoted = "\"";

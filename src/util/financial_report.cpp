@@ -58,9 +58,14 @@ void ReportTotals::add(const DonorRecord& record) {
   pledged = addCents(pledged, amountCents(record.amountPledged));
   received = addCents(received, recordReceived);
   switch (paymentKind(record.cardNumber)) {
-    case PaymentKind::cash: cash = addCents(cash, recordReceived); break;
-    case PaymentKind::card: credit = addCents(credit, recordReceived); break;
-    case PaymentKind::neither: break;
+    case PaymentKind::cash:
+      cash = addCents(cash, recordReceived);
+      break;
+    case PaymentKind::card:
+      credit = addCents(credit, recordReceived);
+      break;
+    case PaymentKind::neither:
+      break;
   }
 }
 
@@ -89,9 +94,9 @@ std::vector<ScreenText> screenReportHeader() {
 }
 
 ScreenText screenReportLine(const DonorRecord& record) {
-  return {0x07, "   " + record.date + "      " + reportName(record) +
-                    amountColumns(amountCents(record.amountPledged),
-                                  amountCents(record.amountReceived))};
+  return {0x07,
+          "   " + record.date + "      " + reportName(record) +
+              amountColumns(amountCents(record.amountPledged), amountCents(record.amountReceived))};
 }
 
 std::vector<ScreenText> screenReportTotals(const ReportTotals& totals) {
@@ -132,8 +137,8 @@ std::string printedReportTotals(const ReportTotals& totals) {
          "                                 Cash Donations   " + dollarFormatCents(totals.cash) +
          kCrLf + kCrLf + "                               Credit Donations   " +
          dollarFormatCents(totals.credit) + kCrLf + kCrLf +
-         "                                Total Donations   " +
-         dollarFormatCents(totals.received) + kCrLf + kFormFeed;
+         "                                Total Donations   " + dollarFormatCents(totals.received) +
+         kCrLf + kFormFeed;
 }
 
 std::string printedReport(const std::vector<DonorRecord>& records) {

@@ -49,13 +49,12 @@ std::string utilityLetter(const DonorRecord& r, std::string_view bbsName, std::s
   emptyLines(out, 1);
   line(out, {"  DEAR ", r.firstName, ","});
   emptyLines(out, 1);
-  line(out, {"  On ", r.date, " you pledged to contribute $", r.amountPledged, ".00 to ", bbsName,
-             "."});
+  line(out,
+       {"  On ", r.date, " you pledged to contribute $", r.amountPledged, ".00 to ", bbsName, "."});
   if (cardLetter(r)) {
-    line(out, {"  Your method of payment is with ", decodeCardType(r.cardType), " # ",
-               r.cardNumber});
-    line(out, {"  with an expiration date of ", r.cardExpiry,
-               ". The name on your credit card is"});
+    line(out,
+         {"  Your method of payment is with ", decodeCardType(r.cardType), " # ", r.cardNumber});
+    line(out, {"  with an expiration date of ", r.cardExpiry, ". The name on your credit card is"});
     line(out, {"  ", r.cardHolder, "."});
   } else {
     line(out, {"  Your method of payment will be with a personal check or money order."});

@@ -52,11 +52,10 @@ Outcome runConversion(alms::UtilityScreen& screen, const alms::Environment& env)
     const Conversion c = convertDonorFile(env);
     drawConversionResult(screen.cells(), c);
     outcome.converted = c.outcome == Conversion::Outcome::converted;
-    outcome.message = outcome.converted
-                          ? std::to_string(c.recordCount) +
-                                (c.recordCount == 1 ? " record" : " records") +
-                                " converted; the old file is in donor.bak"
-                          : conversionProblem(c);
+    outcome.message = outcome.converted ? std::to_string(c.recordCount) +
+                                              (c.recordCount == 1 ? " record" : " records") +
+                                              " converted; the old file is in donor.bak"
+                                        : conversionProblem(c);
   } catch (const Failure& f) {
     outcome.failure = f;
     outcome.message = "DONOR.DAT was not converted: " + errorMessage(f.errorNumber()) +

@@ -50,7 +50,8 @@ void editRecord(UtilityScreen& screen, DonorTable& table) {
     // The old value, or the echo of a line not taken, may be longer than
     // what is shown now: their cells are blanked first.
     const int from = shownColumn(p);
-    const int width = static_cast<int>(std::max(old.size(), typed.size() + static_cast<std::size_t>(p.col - from)));
+    const int width = static_cast<int>(
+        std::max(old.size(), typed.size() + static_cast<std::size_t>(p.col - from)));
     cells.putCells(p.row, from, std::string(static_cast<std::size_t>(width), ' '), 0x07);
     screen.writeAt(p.row, from, now, kWhite, kBlack);
     if (p.row == kBracketRow && cells.cell(kBracketRow, kBracketCol).ch == ' ' &&

@@ -86,16 +86,19 @@ void showRecordScreen(UtilityScreen& screen, DonorTable& table) {
   for (std::size_t i = 4; i < kLabels.size(); ++i) put(kLabels[i]);
   put(kLastKeyLabel);
 
-  const std::array<const std::string*, 9> left = {&r.date,    &r.time, &r.firstName,
-                                                   &r.lastName, &r.address, &r.city,
-                                                   &r.state,   &r.zip,  &r.memo};
+  const std::array<const std::string*, 9> left = {
+      &r.date, &r.time, &r.firstName, &r.lastName, &r.address, &r.city, &r.state, &r.zip, &r.memo};
   for (std::size_t i = 0; i < left.size(); ++i) {
     screen.writeAt(6 + static_cast<int>(i), 13, *left[i], kWhite, kBlack);
   }
-  const std::array<std::string, 8> right = {r.phone,      r.cardHolder,
-                                            decodeCardType(r.cardType), r.cardNumber,
-                                            r.cardExpiry, dollars(r.amountPledged),
-                                            r.bbsExpiry,  dollars(r.amountReceived)};
+  const std::array<std::string, 8> right = {r.phone,
+                                            r.cardHolder,
+                                            decodeCardType(r.cardType),
+                                            r.cardNumber,
+                                            r.cardExpiry,
+                                            dollars(r.amountPledged),
+                                            r.bbsExpiry,
+                                            dollars(r.amountReceived)};
   for (std::size_t i = 0; i < right.size(); ++i) {
     screen.writeAt(6 + static_cast<int>(i), 58, right[i], kWhite, kBlack);
   }

@@ -62,8 +62,7 @@ void exportRecordText(const DonorRecord& record, const UtilityContext& context) 
 }
 
 void printRecord(const DonorRecord& record, const UtilityContext& context) {
-  printOnUtilityPrinter(context, recordPrintout(record, context.clock.now()),
-                        kPrintRecordLocation);
+  printOnUtilityPrinter(context, recordPrintout(record, context.clock.now()), kPrintRecordLocation);
 }
 
 }  // namespace alms

@@ -29,7 +29,8 @@ void UtilityScreen::clear() {
 
 void UtilityScreen::writeAt(int row, int col, std::string_view text, int fg, int bg) {
   const int room = std::max(0, TextScreen::kCols - col + 1);
-  const std::string_view shown = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(room)));
+  const std::string_view shown =
+      text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(room)));
   screen_.putCells(row, col, shown, textAttribute(fg, bg));
   screen_.moveCursor(row, col + static_cast<int>(shown.size()));
 }

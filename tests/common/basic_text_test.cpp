@@ -38,12 +38,28 @@ TEST(ReadDecimal, NumberAtStart) {
     double value;
   };
   const Case cases[] = {
-      {"12 apples", 12},  {"abc", 0},       {"", 0},          {"   42", 42},
-      {"2.5", 2.5},       {"1e2", 100},     {"1E+2x", 100},   {"-7", -7},
-      {"+3", 3},          {".5", 0.5},      {"5.", 5},        {"1,234", 1},
-      {"1e", 1},          {"1e+", 1},       {"-", 0},         {".", 0},
-      {"0012", 12},       {"3-4", 3},       {"1e999", std::numeric_limits<double>::infinity()},
-      {"1e-999", 0},      {"$25", 0},       {"25.00", 25},
+      {"12 apples", 12},
+      {"abc", 0},
+      {"", 0},
+      {"   42", 42},
+      {"2.5", 2.5},
+      {"1e2", 100},
+      {"1E+2x", 100},
+      {"-7", -7},
+      {"+3", 3},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1,234", 1},
+      {"1e", 1},
+      {"1e+", 1},
+      {"-", 0},
+      {".", 0},
+      {"0012", 12},
+      {"3-4", 3},
+      {"1e999", std::numeric_limits<double>::infinity()},
+      {"1e-999", 0},
+      {"$25", 0},
+      {"25.00", 25},
   };
   for (const Case& c : cases) EXPECT_EQ(readDecimal(c.text), c.value) << c.text;
 }
@@ -54,9 +70,8 @@ TEST(RoundHalfEven, Table) {
     int out;
   };
   const Case cases[] = {
-      {2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4}, {0.5, 0},  {1.5, 2},
-      {2.4, 2},   {2.6, 3},   {-0.4, 0},  {-2.6, -3}, {0, 0},    {32767.4, 32767},
-      {-32768.5, -32768},
+      {2.5, 2}, {3.5, 4},  {-2.5, -2}, {-3.5, -4}, {0.5, 0},         {1.5, 2},           {2.4, 2},
+      {2.6, 3}, {-0.4, 0}, {-2.6, -3}, {0, 0},     {32767.4, 32767}, {-32768.5, -32768},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(toInt16(c.in), c.out) << c.in;
@@ -84,8 +99,8 @@ TEST(RoundHalfEven, OverflowThrowsSix) {
 
 TEST(ClampToInt16, StopsAtTheEndsInsteadOfWrapping) {
   const std::pair<int64_t, int16_t> cases[] = {
-      {0, 0}, {-5, -5}, {32767, 32767}, {32772, 32767}, {-32768, -32768}, {-32773, -32768},
-      {INT64_MAX, 32767}, {INT64_MIN, -32768}};
+      {0, 0},           {-5, -5},         {32767, 32767},     {32772, 32767},
+      {-32768, -32768}, {-32773, -32768}, {INT64_MAX, 32767}, {INT64_MIN, -32768}};
   for (const auto& [value, clamped] : cases) EXPECT_EQ(clampToInt16(value), clamped) << value;
 }
 
@@ -118,8 +133,8 @@ TEST(CompareBytes, UnsignedAndPrefix) {
     int result;
   };
   const Case cases[] = {
-      {"", "0", -1},     {"0", "0", 0},   {"00", "0", 1},   {" 1", "0", -1},
-      {"-5", "0", -1},   {"1", "0", 1},   {"A", "0", 1},    {"\xe9", "z", 1},
+      {"", "0", -1},   {"0", "0", 0}, {"00", "0", 1}, {" 1", "0", -1},
+      {"-5", "0", -1}, {"1", "0", 1}, {"A", "0", 1},  {"\xe9", "z", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(compareBytes(c.a, c.b), c.result) << c.a << "|" << c.b;
 }

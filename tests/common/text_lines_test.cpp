@@ -19,15 +19,17 @@ TEST(SplitLines, LineEndsAndTheLastLine) {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb", {"a", "b"}},
       {"a\r\n\r\nb\n", {"a", "", "b"}},
-      {"a\rb\n", {"a\rb"}},     // a lone CR is no line end
-      {"a\r\r\n", {"a\r"}},     // only the CR right before the LF belongs to it
+      {"a\rb\n", {"a\rb"}},  // a lone CR is no line end
+      {"a\r\r\n", {"a\r"}},  // only the CR right before the LF belongs to it
       {"a\r", {"a\r"}},
   };
   for (const Case& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
 }
 
 TEST(BeforeCtrlZ, CutsAtTheFirstCtrlZ) {
-  EXPECT_EQ(beforeCtrlZ("ab\x1a" "cd\x1a"), "ab");
+  EXPECT_EQ(beforeCtrlZ("ab\x1a"
+                        "cd\x1a"),
+            "ab");
   EXPECT_EQ(beforeCtrlZ("abc"), "abc");
 }
 

@@ -11,9 +11,15 @@ namespace alms {
 namespace {
 
 DonorRecord sampleRecord() {
-  return {kRecordMark, "09:15:02", "12-10-1994", "JOHN", "CALLER", "12 ELM ST, APT 4",
-          "DOVER", "NH", "03820", "603-555-0100", "V", "12/96", "4111-1111", "25",
-          "00/00", "0", "?", "JOHN CALLER"};
+  return {kRecordMark,  "09:15:02",
+          "12-10-1994", "JOHN",
+          "CALLER",     "12 ELM ST, APT 4",
+          "DOVER",      "NH",
+          "03820",      "603-555-0100",
+          "V",          "12/96",
+          "4111-1111",  "25",
+          "00/00",      "0",
+          "?",          "JOHN CALLER"};
 }
 
 std::string encoded(const DonorRecord& r) {
@@ -145,26 +151,26 @@ TEST(DonorCodec, Version1RecordLeavesTheNewFieldsEmpty) {
 
 TEST(DonorCodec, CardTypeTable) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"V", "Visa Card"},  {"M", "MasterCard"}, {"A", "American Express"},
-      {"D", "Discover Card"}, {"v", "Cash"},    {"VISA", "Cash"},
-      {"", "Cash"},        {"V ", "Cash"},      {"X", "Cash"},
+      {"V", "Visa Card"},     {"M", "MasterCard"}, {"A", "American Express"},
+      {"D", "Discover Card"}, {"v", "Cash"},       {"VISA", "Cash"},
+      {"", "Cash"},           {"V ", "Cash"},      {"X", "Cash"},
   };
   for (const auto& [code, name] : cases) EXPECT_EQ(decodeCardType(code), name) << code;
 }
 
 TEST(DonorCodec, PaymentKindTable) {
   const std::vector<std::pair<std::string, PaymentKind>> cases = {
-      {"", PaymentKind::cash},      {"-12", PaymentKind::cash}, {" 1", PaymentKind::cash},
-      {"0", PaymentKind::neither},  {"01", PaymentKind::card},  {"A", PaymentKind::card},
-      {"9", PaymentKind::card},     {"\xB3", PaymentKind::card},
+      {"", PaymentKind::cash},     {"-12", PaymentKind::cash},  {" 1", PaymentKind::cash},
+      {"0", PaymentKind::neither}, {"01", PaymentKind::card},   {"A", PaymentKind::card},
+      {"9", PaymentKind::card},    {"\xB3", PaymentKind::card},
   };
   for (const auto& [number, kind] : cases) EXPECT_EQ(paymentKind(number), kind) << number;
 }
 
 TEST(DonorCodec, AmountValueTable) {
   const std::vector<std::pair<std::string, float>> cases = {
-      {"0", 0.0f},  {"25", 25.0f}, {"12abc", 12.0f}, {"", 0.0f},     {"1,000", 1.0f},
-      {" 7", 7.0f}, {"1e2", 100.0f}, {"abc", 0.0f},  {"-5", -5.0f},  {"2.50", 2.5f},
+      {"0", 0.0f},  {"25", 25.0f},   {"12abc", 12.0f}, {"", 0.0f},    {"1,000", 1.0f},
+      {" 7", 7.0f}, {"1e2", 100.0f}, {"abc", 0.0f},    {"-5", -5.0f}, {"2.50", 2.5f},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(amountValue(text), value) << text;
 }

@@ -20,9 +20,15 @@ class DonorFileTest : public ::testing::Test {
   std::string contents() const { return test::readFile(path()); }
 
   static DonorRecord pledge(std::string firstName) {
-    return {kRecordMark, "23:59:58", "12-31-1994", std::move(firstName), "CALLER",
-            "1 MAIN ST", "DOVER", "NH", "03820", "603-555-0100", "", "", "", "25",
-            "00/00", "0", "?", ""};
+    return {kRecordMark,  "23:59:58",
+            "12-31-1994", std::move(firstName),
+            "CALLER",     "1 MAIN ST",
+            "DOVER",      "NH",
+            "03820",      "603-555-0100",
+            "",           "",
+            "",           "25",
+            "00/00",      "0",
+            "?",          ""};
   }
 
   test::ScratchDir dir_;

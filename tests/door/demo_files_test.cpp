@@ -46,8 +46,8 @@ TEST(DemoFiles, ConfigurationLinesAndItems) {
   EXPECT_EQ(lines[3], "Reyes");
   ItemReader in(demoFile("ALMSG.CFG"));
   for (int i = 0; i < 4; ++i) in.readLine();
-  const std::vector<std::string> items = {"0", "Y", "Y", "Y", "Y", "Y", "1", "LPT1",
-                                          "12 Quay Street", "Portsmouth, NH 03801"};
+  const std::vector<std::string> items = {
+      "0", "Y", "Y", "Y", "Y", "Y", "1", "LPT1", "12 Quay Street", "Portsmouth, NH 03801"};
   for (const std::string& item : items) EXPECT_EQ(in.readItem(), item);
   EXPECT_TRUE(in.atEnd());
 }

@@ -22,8 +22,9 @@ using test::writeFile;
 class DialogueFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeFile("ALMSG.CFG",
-              "DOOR.SYS\r\nTest BBS\r\nDana\r\nReyes\r\n0\r\nY\r\nY\r\nY\r\nY\r\nY\r\n1\r\nLPT1\r\n");
+    writeFile(
+        "ALMSG.CFG",
+        "DOOR.SYS\r\nTest BBS\r\nDana\r\nReyes\r\n0\r\nY\r\nY\r\nY\r\nY\r\nY\r\n1\r\nLPT1\r\n");
     writeFile("ALMSG.LET", "Check body.\r\n");
     writeFile("CREDIT.LET", "Card body.\r\n");
     writeFile("PRICEG", "\x1b[1;33mPrices\x1b[0m\r\n");
@@ -48,30 +49,32 @@ class DialogueFlow : public ::testing::Test {
 };
 
 TEST_F(DialogueFlow, CardPledgeIsRecordedAndTheLetterPrinted) {
-  keys("\r");                     // title page
-  keys(" \r");                    // a key stops the price list; ENTER prompt
-  keys("y");                      // continue with the donation
+  keys("\r");   // title page
+  keys(" \r");  // a key stops the price list; ENTER prompt
+  keys("y");    // continue with the donation
   keys("john\rcaller\r1 main st, apt 2\rdover\rnh\r03820\r555-1234\r");
-  keys("y");                      // details correct
-  keys("y");                      // use a card
-  keys("v\r");                    // Visa
-  keys("\r");                     // Press <ENTER> to continue:
+  keys("y");                                // details correct
+  keys("y");                                // use a card
+  keys("v\r");                              // Visa
+  keys("\r");                               // Press <ENTER> to continue:
   keys("john q caller\r4111-1111\r12/94");  // the expiry fills its 5 places
-  keys("y");                      // card details correct
-  keys(" \r");                    // price list again
-  keys("25\r");                   // amount
-  keys("\r");                     // address page
-  keys("\r");                     // closing page
+  keys("y");                                // card details correct
+  keys(" \r");                              // price list again
+  keys("25\r");                             // amount
+  keys("\r");                               // address page
+  keys("\r");                               // closing page
   run();
   const std::string donor = readFile("donor.dat");
   EXPECT_EQ(donor.substr(0, 44), "\"" + std::string(40, '*') + "\"\r\n");
-  EXPECT_NE(donor.find("\"JOHN\"\r\n\"CALLER\"\r\n\"1 MAIN ST, APT 2\"\r\n\"DOVER\"\r\n\"NH\"\r\n"
-                       "\"03820\"\r\n\"555-1234\"\r\n\"V\"\r\n\"12/94\"\r\n\"4111-1111\"\r\n\"25\"\r\n"
-                       "\"00/00\"\r\n\"0\"\r\n\"?\"\r\n\"JOHN Q CALLER\"\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      donor.find("\"JOHN\"\r\n\"CALLER\"\r\n\"1 MAIN ST, APT 2\"\r\n\"DOVER\"\r\n\"NH\"\r\n"
+                 "\"03820\"\r\n\"555-1234\"\r\n\"V\"\r\n\"12/94\"\r\n\"4111-1111\"\r\n\"25\"\r\n"
+                 "\"00/00\"\r\n\"0\"\r\n\"?\"\r\n\"JOHN Q CALLER\"\r\n"),
+      std::string::npos)
       << donor;
   const std::string letter = readFile(dir_ / "printer.out");
-  EXPECT_NE(letter.find("  Your method of payment is with Visa # 4111-1111\r\n"), std::string::npos);
+  EXPECT_NE(letter.find("  Your method of payment is with Visa # 4111-1111\r\n"),
+            std::string::npos);
   EXPECT_NE(letter.find("Card body.\r\n\f\r\n"), std::string::npos);
 }
 
@@ -97,8 +100,10 @@ TEST_F(DialogueFlow, CheckPledgeAfterABadAmount) {
   keys("\r\r");  // address, closing
   run();
   const std::string donor = readFile("donor.dat");
-  EXPECT_NE(donor.find("\"555\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"05\"\r\n\"00/00\"\r\n\"0\"\r\n\"?\"\r\n\"\"\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      donor.find(
+          "\"555\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"05\"\r\n\"00/00\"\r\n\"0\"\r\n\"?\"\r\n\"\"\r\n"),
+      std::string::npos)
       << donor;
   const std::string letter = readFile(dir_ / "printer.out");
   EXPECT_NE(letter.find("you pledged to contribute $05.00 to Local."), std::string::npos);

@@ -12,18 +12,18 @@ TEST(Amount, AcceptsOneToThreeDigitsOnly) {
     const char* amount;
     bool valid;
   };
-  const Case cases[] = {{"5", true},    {"05", true},  {"90", true},  {"999", true},
-                        {"0", true},    {"00", true},  {"", false},   {"1000", false},
-                        {"$5", false},  {"5.0", false}, {"5 ", false}, {"-5", false},
-                        {"-1", false},  {"1a", false}};
+  const Case cases[] = {{"5", true},   {"05", true},   {"90", true},  {"999", true},
+                        {"0", true},   {"00", true},   {"", false},   {"1000", false},
+                        {"$5", false}, {"5.0", false}, {"5 ", false}, {"-5", false},
+                        {"-1", false}, {"1a", false}};
   for (const Case& c : cases) EXPECT_EQ(isValidAmount(c.amount), c.valid) << c.amount;
 }
 
 // Every spelling of nothing is refused as "0" is: no record, no letter.
 TEST(IsPledgeOfMoney, ZeroInAnySpellingIsNoPledge) {
-  const std::pair<const char*, bool> cases[] = {
-      {"0", false},  {"00", false}, {"000", false}, {"", false},
-      {"1", true},   {"01", true},  {"005", true},  {"100", true}, {"999", true}};
+  const std::pair<const char*, bool> cases[] = {{"0", false},  {"00", false}, {"000", false},
+                                                {"", false},   {"1", true},   {"01", true},
+                                                {"005", true}, {"100", true}, {"999", true}};
   for (const auto& [amount, pledged] : cases) EXPECT_EQ(isPledgeOfMoney(amount), pledged) << amount;
 }
 

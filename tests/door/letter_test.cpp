@@ -38,14 +38,14 @@ DonorRecord cardPledge() {
 }
 
 std::string headUpToPledge(const std::string& amount = "25") {
-  return kBlank7 + "  03-15-1994\r\n" + "\r\n\r\n\r\n" + "  JOHN CALLER\r\n" +
-         "  12 ELM ST\r\n" + "  DOVER, NH 03820\r\n" + "\r\n" + "  DEAR JOHN,\r\n" + "\r\n" +
+  return kBlank7 + "  03-15-1994\r\n" + "\r\n\r\n\r\n" + "  JOHN CALLER\r\n" + "  12 ELM ST\r\n" +
+         "  DOVER, NH 03820\r\n" + "\r\n" + "  DEAR JOHN,\r\n" + "\r\n" +
          "  Thank you for supporting Harbor Light BBS!\r\n" + "\r\n" +
-         "  On 03-15-1994 you pledged to contribute $" + amount +
-         ".00 to Harbor Light BBS.\r\n";
+         "  On 03-15-1994 you pledged to contribute $" + amount + ".00 to Harbor Light BBS.\r\n";
 }
 
-std::string letterFor(const DonorRecord& r, std::string_view templ, std::string_view cardName = "Visa",
+std::string letterFor(const DonorRecord& r, std::string_view templ,
+                      std::string_view cardName = "Visa",
                       std::string_view bbsName = "Harbor Light BBS") {
   return thankYouLetter(r, cardName, bbsName, "03-15-1994", templ);
 }
@@ -71,8 +71,8 @@ TEST(Letter, CardPledgeBytes) {
 // Which wording the card number selects, and so how many head lines.
 TEST(Letter, WordingByCardNumberTable) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"", false}, {" 4111", false}, {"-4111", false}, {"0", false},
-      {"01", true}, {"4111", true},  {"X", true},
+      {"", false},  {" 4111", false}, {"-4111", false}, {"0", false},
+      {"01", true}, {"4111", true},   {"X", true},
   };
   for (const auto& [number, card] : cases) {
     DonorRecord r = checkPledge();
@@ -126,9 +126,12 @@ TEST(Letter, TemplateBodyTable) {
       {"blanks are not trimmed", "   A  \r\n", "   A  \r\n"},
       {"80 columns fit", c80 + "\r\n", c80 + "\r\n"},
       {"81st column continues", c81 + "\r\n", c80 + "\r\ny\r\n"},
-      {"160 columns are two lines", c160 + "\r\n", c160.substr(0, 80) + "\r\n" +
-                                                       c160.substr(80) + "\r\n"},
-      {"Ctrl-Z ends the template", "A\r\n\x1a" "B\r\n", "A\r\n"},
+      {"160 columns are two lines", c160 + "\r\n",
+       c160.substr(0, 80) + "\r\n" + c160.substr(80) + "\r\n"},
+      {"Ctrl-Z ends the template",
+       "A\r\n\x1a"
+       "B\r\n",
+       "A\r\n"},
   };
   const std::string head = letterFor(checkPledge(), "");
   const std::string headOnly = head.substr(0, head.size() - 3);
@@ -149,7 +152,9 @@ TEST(Letter, LongHeadLineContinuesOnTheNextPrinterLine) {
 class PrintLetterTest : public ::testing::Test {
  protected:
   void SetUp() override { env_.set("ALMS_LPT1", dir_ / "printer.out"); }
-  static void write(const std::string& name, const std::string& bytes) { test::writeFile(name, bytes); }
+  static void write(const std::string& name, const std::string& bytes) {
+    test::writeFile(name, bytes);
+  }
   std::string printed() const { return dir_.read("printer.out"); }
 
   Environment env_;

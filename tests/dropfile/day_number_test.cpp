@@ -11,16 +11,15 @@ TEST(DayNumber, CountsQuarterDaysPerYearWithoutLeapCorrection) {
     int32_t number;
   };
   const Case cases[] = {
-      {1993, 3, 15, 34042},  // 33968 + 59 + 15
-      {1900, 1, 1, 1},
-      {1901, 1, 1, 366},     // 365.25 -> 365
-      {1904, 3, 1, 1521},    // 1461 + 59 + 1: February 29 is not counted
-      {1999, 12, 31, 36524},
-      {1993, 0, 15, 33983},  // a month outside 1..12 adds no days
+      {1993, 3, 15, 34042},                         // 33968 + 59 + 15
+      {1900, 1, 1, 1},       {1901, 1, 1, 366},     // 365.25 -> 365
+      {1904, 3, 1, 1521},                           // 1461 + 59 + 1: February 29 is not counted
+      {1999, 12, 31, 36524}, {1993, 0, 15, 33983},  // a month outside 1..12 adds no days
       {1993, 13, 15, 33983},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(dayNumber(c.year, c.month, c.day), c.number) << c.year << "-" << c.month << "-" << c.day;
+    EXPECT_EQ(dayNumber(c.year, c.month, c.day), c.number)
+        << c.year << "-" << c.month << "-" << c.day;
 }
 
 TEST(DayNumber, OfYymmdd) {
@@ -34,7 +33,7 @@ TEST(DayNumber, OfYymmdd) {
       {"261231", 126 * 36525 / 100 + 334 + 31},  // 2026, not 1926
       {"000101", 36525 + 1},
       {"790101", 179 * 36525 / 100 + 1},  // the last year below 80
-      {"000000", 0},                              // no expiry
+      {"000000", 0},                      // no expiry
       {"      ", 0},
       {"", 0},
   };
@@ -44,7 +43,7 @@ TEST(DayNumber, OfYymmdd) {
 TEST(DayNumber, YymmddToMmDdYy) {
   const std::pair<std::string, std::string> cases[] = {
       {"930315", "03-15-93"},
-      {"      ", "--"},       // blank date
+      {"      ", "--"},         // blank date
       {" 930315", "03-15-93"},  // trimmed first
       {"9303", "03--93"},
   };
@@ -63,11 +62,12 @@ TEST(DayNumber, MmDdYyToYymmdd) {
 
 TEST(DayNumber, WholeShortDate) {
   const std::pair<std::string, bool> cases[] = {
-      {"03-15-93", true}, {"03/15/93", true}, {"--", false},      {"03--93", false},
-      {"", false},        {"3-15-93", false}, {"03-15-9a", false}, {"03-15-933", false},
-      {"03.15.93", false},
+      {"03-15-93", true},  {"03/15/93", true},   {"--", false},
+      {"03--93", false},   {"", false},          {"3-15-93", false},
+      {"03-15-9a", false}, {"03-15-933", false}, {"03.15.93", false},
   };
-  for (const auto& [date, whole] : cases) EXPECT_EQ(isWholeShortDate(date), whole) << '"' << date << '"';
+  for (const auto& [date, whole] : cases)
+    EXPECT_EQ(isWholeShortDate(date), whole) << '"' << date << '"';
 }
 
 }  // namespace

@@ -14,15 +14,30 @@ TEST(DropFileTypeFor, EndOfThePathInTableOrder) {
     const char* path;
     int16_t type;
   } cases[] = {
-      {"C:\\PCB\\PCBOARD.SYS", 1},   {"C:\\PCB\\USERS.SYS", 2},     {"C:\\BBS\\DOOR.SYS", 3},
-      {"X:\\BBS\\MYDOOR.SYS", 3},    {"C:\\WC\\CALLINFO.BBS", 4},   {"C:\\WWIV\\CHAIN.TXT", 5},
-      {"C:\\WC\\DORINFO1.DEF", 6},   {"C:\\RBBS\\DORINFO.DEF", 6},  {"DORINFO", 6},
-      {"C:\\SF\\SFDOORS.DAT", 7},    {"C:\\BBS\\USERINFO.DAT", 8},  {"C:\\GT\\GTUSER.BBS", 9},
-      {"C:\\TRIBBS\\TRIBBS.SYS", 10}, {"C:\\BBS\\door.sys", 0},      {"C:\\DORINFO\\X.DEF", 0},
-      {"C:\\DORINFO\\DOOR.SYS", 3},  {"C:\\BBS\\DOOR.SYS.BAK", 0},  {"", 0},
+      {"C:\\PCB\\PCBOARD.SYS", 1},
+      {"C:\\PCB\\USERS.SYS", 2},
+      {"C:\\BBS\\DOOR.SYS", 3},
+      {"X:\\BBS\\MYDOOR.SYS", 3},
+      {"C:\\WC\\CALLINFO.BBS", 4},
+      {"C:\\WWIV\\CHAIN.TXT", 5},
+      {"C:\\WC\\DORINFO1.DEF", 6},
+      {"C:\\RBBS\\DORINFO.DEF", 6},
+      {"DORINFO", 6},
+      {"C:\\SF\\SFDOORS.DAT", 7},
+      {"C:\\BBS\\USERINFO.DAT", 8},
+      {"C:\\GT\\GTUSER.BBS", 9},
+      {"C:\\TRIBBS\\TRIBBS.SYS", 10},
+      {"C:\\BBS\\door.sys", 0},
+      {"C:\\DORINFO\\X.DEF", 0},
+      {"C:\\DORINFO\\DOOR.SYS", 3},
+      {"C:\\BBS\\DOOR.SYS.BAK", 0},
+      {"", 0},
       // The name is tested before the DORINFO rule and after it.
-      {"DORINFO.CHAIN.TXT", 5},      {"\\DORINFO\\GTUSER.BBS", 9},
-      {"C:\\SBBS\\DOOR32.SYS", 11},   {"/SBBS/NODE1/DOOR32.SYS", 11}, {"C:\\BBS\\door32.sys", 0},
+      {"DORINFO.CHAIN.TXT", 5},
+      {"\\DORINFO\\GTUSER.BBS", 9},
+      {"C:\\SBBS\\DOOR32.SYS", 11},
+      {"/SBBS/NODE1/DOOR32.SYS", 11},
+      {"C:\\BBS\\door32.sys", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(dropFileTypeFor(c.path), c.type) << c.path;
 }
@@ -51,7 +66,8 @@ TEST_F(ReadDropFile, Door32UnknownCommTypeFails) {
 }
 
 TEST_F(ReadDropFile, NoReaderOutsideOneToEleven) {
-  for (int16_t type : {0, 12, -1}) EXPECT_THROW(readDropFile(type, s, ctx), std::invalid_argument) << type;
+  for (int16_t type : {0, 12, -1})
+    EXPECT_THROW(readDropFile(type, s, ctx), std::invalid_argument) << type;
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST(LineLayout, NumbersRoundHalfToEvenAndKeepTheirPlainForm) {
   struct {
     const char* text;
     int16_t value;
-  } const cases[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"12 NODES", 12}, {"letters", 0},
-                     {" 7 ", 7}, {"", 0}, {"32767", 32767}, {"-32768", -32768}};
+  } const cases[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2},     {"12 NODES", 12},  {"letters", 0},
+                     {" 7 ", 7}, {"", 0},    {"32767", 32767}, {"-32768", -32768}};
   for (const auto& c : cases) {
     S s;
     readLayout(kNumbers, linesOf({c.text, c.text, c.text}), s);
@@ -72,15 +72,23 @@ TEST(LineLayout, WrittenForms) {
 }
 
 TEST(LineLayout, EmptyLineRulesAndLaterRowsWin) {
-  const LineLayout layout{
-      .maxLines = 3,
-      .rows = {
-          {.line = 2, .take = Take::text, .field = &S::baudRate},
-          {.line = 1, .take = Take::viaHook, .put = Put::kept,
-           .also = [](S& s, const std::string& l) { if (l == "L") s.baudRate = "LOCAL"; }},
-          {.line = 3, .take = Take::text, .field = &S::lockedRate, .put = Put::text,
-           .onlyWhenNotEmpty = true, .endsFileWhenEmpty = true},
-      }};
+  const LineLayout layout{.maxLines = 3,
+                          .rows = {
+                              {.line = 2, .take = Take::text, .field = &S::baudRate},
+                              {.line = 1,
+                               .take = Take::viaHook,
+                               .put = Put::kept,
+                               .also =
+                                   [](S& s, const std::string& l) {
+                                     if (l == "L") s.baudRate = "LOCAL";
+                                   }},
+                              {.line = 3,
+                               .take = Take::text,
+                               .field = &S::lockedRate,
+                               .put = Put::text,
+                               .onlyWhenNotEmpty = true,
+                               .endsFileWhenEmpty = true},
+                          }};
   S s;
   s.lockedRate = "before";
   readLayout(layout, linesOf({"L", "2400", ""}), s);
@@ -97,9 +105,9 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {"DOOR.SYS", doorSysLayout(), true},     {"CALLINFO.BBS", callInfoLayout(), true},
-    {"CHAIN.TXT", chainTxtLayout(), false},  {"DORINFOx.DEF", dorInfoLayout(), true},
-    {"SFDOORS.DAT", sfDoorsLayout(), true},  {"USERINFO.DAT", userInfoLayout(), true},
+    {"DOOR.SYS", doorSysLayout(), true},    {"CALLINFO.BBS", callInfoLayout(), true},
+    {"CHAIN.TXT", chainTxtLayout(), false}, {"DORINFOx.DEF", dorInfoLayout(), true},
+    {"SFDOORS.DAT", sfDoorsLayout(), true}, {"USERINFO.DAT", userInfoLayout(), true},
     {"TRIBBS.SYS", triBbsLayout(), true},
 };
 
@@ -116,7 +124,8 @@ TEST(LineLayout, FormatTablesAreWhole) {
       EXPECT_EQ(lines.size(), static_cast<std::size_t>(f.layout.maxLines)) << f.name;
     }
     S s;
-    EXPECT_NO_THROW(readLayout(f.layout, std::vector<std::string>(f.layout.maxLines + 1, "1"), s)) << f.name;
+    EXPECT_NO_THROW(readLayout(f.layout, std::vector<std::string>(f.layout.maxLines + 1, "1"), s))
+        << f.name;
     if (f.written) {
       EXPECT_NO_THROW(writeLayout(f.layout, s)) << f.name;
     }

@@ -94,7 +94,8 @@ TEST_F(PcboardDat, PathDerivedFromTheDropFileOrTakenFromPcbdat) {
 TEST_F(PcboardDat, PcbdatLeadsBothReadersToAnotherUsersFile) {
   std::filesystem::create_directories(file("ALT"));
   put("ALT/PCBOARD.DAT", testing::pcboardDat("C:\\ALT\\USERS"));
-  put("ALT/USERS", otherUser(1) + testing::callerUsersRecord().text(25, "ALT CITY                ").data);
+  put("ALT/USERS",
+      otherUser(1) + testing::callerUsersRecord().text(25, "ALT CITY                ").data);
   env.set("PCBDAT", "C:\\ALT\\PCBOARD.DAT");
   for (int16_t type : {1, 2}) {
     CallerSession s;

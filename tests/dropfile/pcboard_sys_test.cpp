@@ -67,9 +67,12 @@ TEST_F(PcboardSys, FieldVariants) {
     std::string expected;
   };
   const Case cases[] = {
-      {"local rate", testing::remotePcboardSys().text(18, "Local"), &CallerSession::baudRate, "LOCAL"},
-      {"rate trimmed", testing::remotePcboardSys().text(18, " 2400"), &CallerSession::baudRate, "2400"},
-      {"graphics not Y", testing::remotePcboardSys().text(11, "y"), &CallerSession::graphicsText, "N"},
+      {"local rate", testing::remotePcboardSys().text(18, "Local"), &CallerSession::baudRate,
+       "LOCAL"},
+      {"rate trimmed", testing::remotePcboardSys().text(18, " 2400"), &CallerSession::baudRate,
+       "2400"},
+      {"graphics not Y", testing::remotePcboardSys().text(11, "y"), &CallerSession::graphicsText,
+       "N"},
       {"exit mark", testing::remotePcboardSys().text(8, "X"), &CallerSession::exitMark, "X"},
   };
   for (const auto& c : cases) {
@@ -139,7 +142,8 @@ TEST_F(PcboardSys, UsersFileErrors) {
       {"negative record", testing::remotePcboardSys().i16(23, -3), false, error::badRecordNumber},
       {"missing users file", testing::remotePcboardSys(), true, error::fileNotFound},
       // Three records on file: a fourth would be written back as a new, empty user.
-      {"record past the end", testing::remotePcboardSys().i16(23, 4), false, error::badRecordNumber},
+      {"record past the end", testing::remotePcboardSys().i16(23, 4), false,
+       error::badRecordNumber},
   };
   for (const auto& c : cases) {
     layOutType1(c.record);
@@ -174,8 +178,7 @@ TEST_F(PcboardSys, UnchangedSessionWritesBackWhatItRead) {
   session.minutesLeftNow = session.minutesLeft;
   writePcboardSys(session, ctx);
   EXPECT_EQ(get("PCB/PCBOARD.SYS"), testing::remotePcboardSys().text(80, "AB  ").data);
-  EXPECT_EQ(get("PCB/MAIN/USERS"),
-            otherUser(1) + testing::callerUsersRecord().data + otherUser(3));
+  EXPECT_EQ(get("PCB/MAIN/USERS"), otherUser(1) + testing::callerUsersRecord().data + otherUser(3));
 }
 
 TEST_F(PcboardSys, WriteBackChangesOnlyTheListedOffsets) {
@@ -193,12 +196,18 @@ TEST_F(PcboardSys, WriteBackChangesOnlyTheListedOffsets) {
   writePcboardSys(session, ctx);
 
   const std::string pcboard = testing::remotePcboardSys()
-                                  .text(0, " 0").text(2, "-1").text(8, "N").i16(54, 27)
-                                  .i16(63, 100).text(80, "AB  ").i16(109, 30)
+                                  .text(0, " 0")
+                                  .text(2, "-1")
+                                  .text(8, "N")
+                                  .i16(54, 27)
+                                  .i16(63, 100)
+                                  .text(80, "AB  ")
+                                  .i16(109, 30)
                                   .data;
   EXPECT_EQ(get("PCB/PCBOARD.SYS"), pcboard)
       << testing::differingOffsets(get("PCB/PCBOARD.SYS"), pcboard);
-  const std::string user = testing::callerUsersRecord().text(87, "941210").u8(107, 21).i16(111, 1).data;
+  const std::string user =
+      testing::callerUsersRecord().text(87, "941210").u8(107, 21).i16(111, 1).data;
   EXPECT_EQ(callerRecordOnDisk(), user) << testing::differingOffsets(callerRecordOnDisk(), user);
   EXPECT_EQ(get("PCB/MAIN/USERS").substr(0, 400), otherUser(1));
   EXPECT_EQ(get("PCB/MAIN/USERS").substr(800), otherUser(3));
@@ -223,7 +232,8 @@ TEST_F(PcboardSys, ValueBeyondItsFieldIsOverflowAndWritesNothing) {
       {"security level 256", [](CallerSession& s) { s.securityLevel = 256; }},
       {"security level -1", [](CallerSession& s) { s.securityLevel = -1; }},
       {"page length 256", [](CallerSession& s) { s.pageLength = 256; }},
-      {"download limit past int16 K", [](CallerSession& s) { s.downloadLimitBytes = 32768 * 1024; }},
+      {"download limit past int16 K",
+       [](CallerSession& s) { s.downloadLimitBytes = 32768 * 1024; }},
   };
   for (const auto& c : cases) {
     layOutType1();

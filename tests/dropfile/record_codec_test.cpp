@@ -10,8 +10,8 @@ namespace alms {
 namespace {
 
 static_assert(fieldFits({0, 2, Encoding::int16}, 2));
-static_assert(!fieldFits({1, 2, Encoding::int16}, 2));      // runs past the end
-static_assert(!fieldFits({0, 3, Encoding::int16}, 8));      // width disagrees with encoding
+static_assert(!fieldFits({1, 2, Encoding::int16}, 2));  // runs past the end
+static_assert(!fieldFits({0, 3, Encoding::int16}, 8));  // width disagrees with encoding
 static_assert(!fieldFits({0, 0, Encoding::text}, 8));
 
 struct NumberCase {
@@ -47,12 +47,12 @@ struct RangeCase {
 
 TEST(RecordCodec, ValueOutsideTheEncodingIsOverflowAndLeavesTheRecord) {
   const RangeCase cases[] = {
-      {Encoding::byte, 255, true},         {Encoding::byte, 256, false},
-      {Encoding::byte, -1, false},         {Encoding::int16, 32767, true},
-      {Encoding::int16, 32768, false},     {Encoding::int16, -32768, true},
-      {Encoding::int16, -32769, false},    {Encoding::uint16, 65535, true},
-      {Encoding::uint16, 65536, false},    {Encoding::uint16, -1, false},
-      {Encoding::int32, INT32_MAX, true},  {Encoding::int32, int64_t{INT32_MAX} + 1, false},
+      {Encoding::byte, 255, true},        {Encoding::byte, 256, false},
+      {Encoding::byte, -1, false},        {Encoding::int16, 32767, true},
+      {Encoding::int16, 32768, false},    {Encoding::int16, -32768, true},
+      {Encoding::int16, -32769, false},   {Encoding::uint16, 65535, true},
+      {Encoding::uint16, 65536, false},   {Encoding::uint16, -1, false},
+      {Encoding::int32, INT32_MAX, true}, {Encoding::int32, int64_t{INT32_MAX} + 1, false},
   };
   for (const auto& c : cases) {
     const RecordField f{1, encodedWidth(c.encoding), c.encoding};
@@ -96,9 +96,7 @@ TEST(RecordCodec, Low16WrapsCounters) {
   EXPECT_EQ(low16(0x1FFFE), -2);
 }
 
-TEST(RecordCodec, NulsBecomeBlanks) {
-  EXPECT_EQ(nulsToBlanks(std::string("AB\0\0C", 5)), "AB  C");
-}
+TEST(RecordCodec, NulsBecomeBlanks) { EXPECT_EQ(nulsToBlanks(std::string("AB\0\0C", 5)), "AB  C"); }
 
 }  // namespace
 }  // namespace alms

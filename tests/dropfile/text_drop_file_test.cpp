@@ -24,7 +24,11 @@ TEST(SplitDropFileLines, LineEndsCtrlZAndTrimming) {
       {"no final line end", "a\r\nb", LineTrim::blanksBothEnds, {"a", "b", ""}},
       {"final lone CR", "a\r\nb\r", LineTrim::none, {"a", "b", ""}},
       {"CR inside a line", "a\rx\nb\n", LineTrim::none, {"ax", "b", ""}},
-      {"Ctrl-Z ends the data", "a\r\nb\r\n\x1a" "c\r\n", LineTrim::blanksBothEnds, {"a", "b", ""}},
+      {"Ctrl-Z ends the data",
+       "a\r\nb\r\n\x1a"
+       "c\r\n",
+       LineTrim::blanksBothEnds,
+       {"a", "b", ""}},
       {"Ctrl-Z in a line", "a\r\nb\x1azz\r\nc\r\n", LineTrim::blanksBothEnds, {"a", "b", ""}},
       {"blanks trimmed", "  a  \r\n b\r\n", LineTrim::blanksBothEnds, {"a", "b", ""}},
       {"blanks kept", "  a  \r\n b\r\n", LineTrim::none, {"  a  ", " b", ""}},

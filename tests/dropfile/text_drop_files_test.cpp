@@ -14,10 +14,10 @@ namespace {
 using Writer = void (*)(const CallerSession&, const DropFileContext&);
 
 struct Case {
-  const char* name;      // fixture files <name>.in, .fields and .out
-  const char* dosPath;   // as configured, upper case
-  const char* diskName;  // as the BBS created it on drive C:
-  Writer writer;         // nullptr: the format is never written back
+  const char* name;                      // fixture files <name>.in, .fields and .out
+  const char* dosPath;                   // as configured, upper case
+  const char* diskName;                  // as the BBS created it on drive C:
+  Writer writer;                         // nullptr: the format is never written back
   const char* doorSysFixture = nullptr;  // USERINFO.DAT: the DOOR.SYS beside it
   const char* doorSysDiskName = nullptr;
 };
@@ -89,7 +89,8 @@ TEST_P(WrittenFormats, WriteBackInPlaceWithCrLf) {
   EXPECT_EQ(get(c.diskName), fixture(std::string(c.name) + ".out"));
   // Rewritten under the name found, not created again under the configured one.
   const auto folder = (std::filesystem::path(dir.path()) / c.diskName).parent_path();
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), c.doorSysFixture ? 2 : 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}),
+            c.doorSysFixture ? 2 : 1);
 }
 
 auto caseName = [](const auto& info) { return std::string(info.param.name); };

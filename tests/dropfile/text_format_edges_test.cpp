@@ -5,9 +5,9 @@
 #include <cctype>
 #include <functional>
 
+#include "dropfile/dorinfo.h"
 #include "dropfile/drop_file_abort.h"
 #include "dropfile/drop_files.h"
-#include "dropfile/dorinfo.h"
 #include "dropfile/gtuser.h"
 #include "dropfile/text_drop_file_fixture.h"
 #include "platform/failure.h"
@@ -34,7 +34,8 @@ class Edges : public TextDropFiles {
   // Drive C: path of the configured name in lower case, as some BBSes create it.
   static std::string lowerDisk(const std::string& dosPath) {
     std::string disk = dosPath.substr(3);
-    for (char& ch : disk) ch = ch == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : disk)
+      ch = ch == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return disk;
   }
   void read(const std::string& dosPath, const std::string& bytes) {
@@ -53,13 +54,25 @@ TEST_F(Edges, ReadRules) {
   const std::string triBbs = fixture("tribbs_remote.in");
   const ReadCase cases[] = {
       {"DOOR.SYS COM0: is local", kDoorSys, withLine(door, 1, "COM0:"),
-       [](const S& s) { EXPECT_EQ(s.baudRate, "LOCAL"); EXPECT_EQ(s.comPort, 0); }},
+       [](const S& s) {
+         EXPECT_EQ(s.baudRate, "LOCAL");
+         EXPECT_EQ(s.comPort, 0);
+       }},
       {"DOOR.SYS COM1 without colon is local", kDoorSys, withLine(door, 1, "COM1"),
-       [](const S& s) { EXPECT_EQ(s.baudRate, "LOCAL"); EXPECT_EQ(s.comPort, 0); }},
+       [](const S& s) {
+         EXPECT_EQ(s.baudRate, "LOCAL");
+         EXPECT_EQ(s.comPort, 0);
+       }},
       {"DOOR.SYS COM4: keeps line 2's rate", kDoorSys, withLine(door, 1, "COM4:"),
-       [](const S& s) { EXPECT_EQ(s.baudRate, "14400"); EXPECT_EQ(s.comPort, 4); }},
+       [](const S& s) {
+         EXPECT_EQ(s.baudRate, "14400");
+         EXPECT_EQ(s.comPort, 4);
+       }},
       {"DOOR.SYS NG is no colour", kDoorSys, withLine(door, 20, "NG"),
-       [](const S& s) { EXPECT_EQ(s.colourMode, 0); EXPECT_EQ(s.graphicsText, "NG"); }},
+       [](const S& s) {
+         EXPECT_EQ(s.colourMode, 0);
+         EXPECT_EQ(s.graphicsText, "NG");
+       }},
       {"DOOR.SYS node 2.5 rounds to 2", kDoorSys, withLine(door, 4, "2.5"),
        [](const S& s) { EXPECT_EQ(s.nodeNumber, 2); }},
       {"DOOR.SYS node 3.5 rounds to 4", kDoorSys, withLine(door, 4, "3.5"),
@@ -67,23 +80,38 @@ TEST_F(Edges, ReadRules) {
       {"DOOR.SYS short date line", kDoorSys, withLine(door, 17, "3/5"),
        [](const S& s) { EXPECT_EQ(s.lastDateOn, "3/--/5"); }},
       {"DOOR.SYS without logon time logs on now", kDoorSys, firstLines(door, 43),
-       [](const S& s) { EXPECT_EQ(s.logonTime, "09:15"); EXPECT_EQ(s.logonMinute, 555); }},
+       [](const S& s) {
+         EXPECT_EQ(s.logonTime, "09:15");
+         EXPECT_EQ(s.logonMinute, 555);
+       }},
       {"CALLINFO rate 6 leaves the rate empty", kCallInfo, withLine(callInfo, 2, "6"),
        [](const S& s) { EXPECT_EQ(s.baudRate, ""); }},
       {"CALLINFO line 28 local in any case", kCallInfo, withLine(callInfo, 28, "Local"),
        [](const S& s) { EXPECT_EQ(s.baudRate, "LOCAL"); }},
       {"CALLINFO empty line 29 is local", kCallInfo, withLine(callInfo, 29, ""),
-       [](const S& s) { EXPECT_EQ(s.baudRate, "LOCAL"); EXPECT_EQ(s.comPort, 0); }},
+       [](const S& s) {
+         EXPECT_EQ(s.baudRate, "LOCAL");
+         EXPECT_EQ(s.comPort, 0);
+       }},
       {"CALLINFO COM3: with colon", kCallInfo, withLine(callInfo, 29, "COM3:"),
-       [](const S& s) { EXPECT_EQ(s.baudRate, "9600"); EXPECT_EQ(s.comPort, 3); }},
+       [](const S& s) {
+         EXPECT_EQ(s.baudRate, "9600");
+         EXPECT_EQ(s.comPort, 3);
+       }},
       {"CALLINFO node 0 is 1", kCallInfo, withLine(callInfo, 35, "0"),
        [](const S& s) { EXPECT_EQ(s.nodeNumber, 1); }},
       {"CALLINFO no MNP, no error correction", kCallInfo, withLine(callInfo, 33, "V.32"),
        [](const S& s) { EXPECT_EQ(s.errorCorrected, 0); }},
       {"DORINFO 19200 without a blank gives no rate", kDorInfo, withLine(dorInfo, 5, "19200"),
-       [](const S& s) { EXPECT_EQ(s.baudRate, ""); EXPECT_EQ(s.lockedRate, ""); }},
+       [](const S& s) {
+         EXPECT_EQ(s.baudRate, "");
+         EXPECT_EQ(s.lockedRate, "");
+       }},
       {"DORINFO unknown port is port 1", kDorInfo, withLine(dorInfo, 4, "COM9"),
-       [](const S& s) { EXPECT_EQ(s.comPort, 1); EXPECT_EQ(s.baudRate, "2400"); }},
+       [](const S& s) {
+         EXPECT_EQ(s.comPort, 1);
+         EXPECT_EQ(s.baudRate, "2400");
+       }},
       {"DORINFO graphics 0 with blanks is no colour", kDorInfo, withLine(dorInfo, 10, "  0"),
        [](const S& s) { EXPECT_EQ(s.colourMode, 0); }},
       {"DORINFO graphics 2 is colour", kDorInfo, withLine(dorInfo, 10, "2"),
@@ -91,15 +119,25 @@ TEST_F(Edges, ReadRules) {
       {"SFDOORS 0 is local", kSfDoors, withLine(sfDoors, 5, "0"),
        [](const S& s) { EXPECT_EQ(s.baudRate, "LOCAL"); }},
       {"SFDOORS 9:01 am is 9:1", kSfDoors, withLine(sfDoors, 15, "32460"),
-       [](const S& s) { EXPECT_EQ(s.logonTime, "9:1"); EXPECT_EQ(s.logonMinute, 555); }},
+       [](const S& s) {
+         EXPECT_EQ(s.logonTime, "9:1");
+         EXPECT_EQ(s.logonMinute, 555);
+       }},
       {"SFDOORS midnight is 0:0", kSfDoors, withLine(sfDoors, 15, "0"),
        [](const S& s) { EXPECT_EQ(s.logonTime, "0:0"); }},
       {"SFDOORS ANSI in any case", kSfDoors, withLine(sfDoors, 10, "true"),
-       [](const S& s) { EXPECT_EQ(s.ansiMode, -1); EXPECT_EQ(s.colourMode, -1); }},
+       [](const S& s) {
+         EXPECT_EQ(s.ansiMode, -1);
+         EXPECT_EQ(s.colourMode, -1);
+       }},
       {"TRIBBS 0 and a blank stays a rate", kTriBbs, withLine(triBbs, 13, "0 "),
        [](const S& s) { EXPECT_EQ(s.baudRate, "0 "); }},
-      {"TRIBBS 0 is local, locked rate follows", kTriBbs, withLine(withLine(triBbs, 13, "0"), 14, "0"),
-       [](const S& s) { EXPECT_EQ(s.baudRate, "LOCAL"); EXPECT_EQ(s.lockedRate, "LOCAL"); }},
+      {"TRIBBS 0 is local, locked rate follows", kTriBbs,
+       withLine(withLine(triBbs, 13, "0"), 14, "0"),
+       [](const S& s) {
+         EXPECT_EQ(s.baudRate, "LOCAL");
+         EXPECT_EQ(s.lockedRate, "LOCAL");
+       }},
       {"TRIBBS name without a blank has no first name", kTriBbs, withLine(triBbs, 2, "Walter"),
        [](const S& s) { EXPECT_EQ(s.firstName, ""); }},
       {"GTUSER comma-less rate and no ANSI", kGtUser,
@@ -154,15 +192,21 @@ TEST_F(Edges, WrittenLines) {
   s.localOnly = 1;
   writeDorInfo(s, ctx);
   const std::string out = get("wc/dorinfo1.def");
-  EXPECT_EQ(out, withLine(withLine(withLine(withLine(dorInfo, 1, "THE ALMS BOARD"), 4, "COM0"), 11, " 10"), 12, "-1"));
+  EXPECT_EQ(out, withLine(withLine(withLine(withLine(dorInfo, 1, "THE ALMS BOARD"), 4, "COM0"), 11,
+                                   " 10"),
+                          12, "-1"));
 }
 
 TEST_F(Edges, DorInfoNodeFromTheFileName) {
   const struct {
     const char* path;
     int16_t node;
-  } cases[] = {{"C:\\WC\\DORINFO3.DEF", 3}, {"C:\\WC\\DORINFO9.DEF", 9}, {"C:\\RBBS\\DORINFO.DEF", 1},
-               {"C:\\WC\\DORINFOA.DEF", 1}, {"C:\\WC\\DORINFO0.DEF", 1}, {"DORINFO2.DEF", 2},
+  } cases[] = {{"C:\\WC\\DORINFO3.DEF", 3},
+               {"C:\\WC\\DORINFO9.DEF", 9},
+               {"C:\\RBBS\\DORINFO.DEF", 1},
+               {"C:\\WC\\DORINFOA.DEF", 1},
+               {"C:\\WC\\DORINFO0.DEF", 1},
+               {"DORINFO2.DEF", 2},
                {"DORINFO", 1}};
   for (const auto& c : cases) EXPECT_EQ(dorInfoNode(c.path), c.node) << c.path;
 }
@@ -171,7 +215,8 @@ TEST_F(Edges, GtUserLevelOfTheFirstCharacter) {
   const struct {
     const char* line;
     int32_t level;
-  } cases[] = {{"A", 52}, {"Z", 27}, {"a", 26}, {"z", 1}, {"0", 62}, {"9", 53}, {"#", 63}, {"\xe9", 63}, {"", 63}};
+  } cases[] = {{"A", 52}, {"Z", 27}, {"a", 26},    {"z", 1}, {"0", 62},
+               {"9", 53}, {"#", 63}, {"\xe9", 63}, {"", 63}};
   for (const auto& c : cases) EXPECT_EQ(gtUserLevel(c.line), c.level) << c.line;
 }
 
@@ -213,9 +258,12 @@ TEST_F(Edges, NumberOutOfRangeIsOverflow) {
   } cases[] = {
       {"DOOR.SYS node", kDoorSys, withLine(fixture("door_sys_remote.in"), 4, "40000")},
       {"DOOR.SYS security", kDoorSys, withLine(fixture("door_sys_remote.in"), 15, "3000000000")},
-      {"CALLINFO kept 32-bit line", kCallInfo, withLine(fixture("callinfo_remote.in"), 16, "9999999999")},
-      {"SFDOORS line 16 times 60", kSfDoors, withLine(fixture("sfdoors_remote.in"), 16, "40000000")},
-      {"CHAIN.TXT minutes", "C:\\WWIV\\CHAIN.TXT", withLine(fixture("chain_txt_remote.in"), 16, "2000000000")},
+      {"CALLINFO kept 32-bit line", kCallInfo,
+       withLine(fixture("callinfo_remote.in"), 16, "9999999999")},
+      {"SFDOORS line 16 times 60", kSfDoors,
+       withLine(fixture("sfdoors_remote.in"), 16, "40000000")},
+      {"CHAIN.TXT minutes", "C:\\WWIV\\CHAIN.TXT",
+       withLine(fixture("chain_txt_remote.in"), 16, "2000000000")},
       {"GTUSER minutes", kGtUser, crlfLines({"A B C D 9600 ANSI 01/01/94 99999 5 09:00"})},
   };
   for (const auto& c : cases) {
@@ -233,9 +281,9 @@ TEST_F(Edges, MissingFileAbortsWithThePlaceCode) {
     const char* path;
     int placeCode;
   } cases[] = {
-      {"C:\\BBS\\DOOR.SYS", 30},    {"C:\\BBS\\CALLINFO.BBS", 20}, {"C:\\BBS\\CHAIN.TXT", 130},
+      {"C:\\BBS\\DOOR.SYS", 30},     {"C:\\BBS\\CALLINFO.BBS", 20}, {"C:\\BBS\\CHAIN.TXT", 130},
       {"C:\\BBS\\DORINFO1.DEF", 40}, {"C:\\BBS\\SFDOORS.DAT", 120}, {"C:\\BBS\\USERINFO.DAT", 30},
-      {"C:\\BBS\\GTUSER.BBS", 45},  {"C:\\BBS\\TRIBBS.SYS", 73},
+      {"C:\\BBS\\GTUSER.BBS", 45},   {"C:\\BBS\\TRIBBS.SYS", 73},
   };
   for (const auto& c : cases) {
     s = CallerSession{};
@@ -268,7 +316,8 @@ TEST_F(Edges, UserInfoRateMakesACom0SessionRemote) {
   EXPECT_EQ(s.comPort, 0);
   EXPECT_EQ(s.dropFileType, 8);
   writeUserInfo(s, ctx);
-  EXPECT_EQ(get("bbs/door.sys"), withLine(fixture("door_sys_remote.in"), 1, "COM0:")) << "DOOR.SYS is not written";
+  EXPECT_EQ(get("bbs/door.sys"), withLine(fixture("door_sys_remote.in"), 1, "COM0:"))
+      << "DOOR.SYS is not written";
 }
 
 }  // namespace

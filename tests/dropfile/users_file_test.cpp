@@ -31,7 +31,8 @@ TEST(UsersFile, CountersKeepTheirLow16Bits) {
     users_file::take(s, testing::callerUsersRecord().data);
     s.uploads = c.value;
     s.downloads = c.value;
-    const std::string expected = testing::callerUsersRecord().i16(111, c.written).i16(113, c.written).data;
+    const std::string expected =
+        testing::callerUsersRecord().i16(111, c.written).i16(113, c.written).data;
     EXPECT_EQ(users_file::updated(s), expected) << c.value;
   }
 }
@@ -54,7 +55,8 @@ TEST(UsersFile, LastDateThatIsNoWholeDateKeepsTheBytesRead) {
     CallerSession s;
     s.dropFileType = dropfile_type::pcboardSys;
     users_file::take(s, testing::callerUsersRecord().text(87, field).data);
-    EXPECT_EQ(users_file::updated(s).substr(87, 6), field) << '"' << field << "\" read as \"" << s.lastDateOn << '"';
+    EXPECT_EQ(users_file::updated(s).substr(87, 6), field)
+        << '"' << field << "\" read as \"" << s.lastDateOn << '"';
   }
 }
 

@@ -62,8 +62,10 @@ TEST_F(UsersSys, ExpertModeOnlyForByteOne) {
 TEST_F(UsersSys, UnreadablePcboardSysEndsTheRun) {
   for (bool missing : {true, false}) {
     layOutType2();
-    if (missing) std::filesystem::remove(file("PCB/PCBOARD.SYS"));
-    else put("PCB/PCBOARD.SYS", testing::remotePcboardSys().data.substr(0, 127));
+    if (missing)
+      std::filesystem::remove(file("PCB/PCBOARD.SYS"));
+    else
+      put("PCB/PCBOARD.SYS", testing::remotePcboardSys().data.substr(0, 127));
     try {
       readUsersSys(session, ctx);
       ADD_FAILURE() << missing;
@@ -108,22 +110,36 @@ TEST_F(UsersSys, WriteBackChangesOnlyTheListedOffsets) {
   writeUsersSys(session, ctx);
 
   const std::string usersSys = testing::nulPaddedUsersSys()
-                                   .u8(39, 1).text(134, "09:15 ").i16(145, 31)
-                                   .i16(220, 22).i16(222, 34042)
-                                   .i32(250, -2).i32(254, 5)  // 16-bit values sign-extended
+                                   .u8(39, 1)
+                                   .text(134, "09:15 ")
+                                   .i16(145, 31)
+                                   .i16(220, 22)
+                                   .i16(222, 34042)
+                                   .i32(250, -2)
+                                   .i32(254, 5)  // 16-bit values sign-extended
                                    .data;
-  EXPECT_EQ(get("PCB/USERS.SYS"), usersSys) << testing::differingOffsets(get("PCB/USERS.SYS"), usersSys);
+  EXPECT_EQ(get("PCB/USERS.SYS"), usersSys)
+      << testing::differingOffsets(get("PCB/USERS.SYS"), usersSys);
 
   // Offset 80 is not written for this type.
   const std::string pcboard = testing::remotePcboardSys().i16(54, 20).i16(109, 40).data;
-  EXPECT_EQ(get("PCB/PCBOARD.SYS"), pcboard) << testing::differingOffsets(get("PCB/PCBOARD.SYS"), pcboard);
+  EXPECT_EQ(get("PCB/PCBOARD.SYS"), pcboard)
+      << testing::differingOffsets(get("PCB/PCBOARD.SYS"), pcboard);
 
   // The users file takes the session's values, here those of USERS.SYS.
   const std::string user = testing::callerUsersRecord()
-                               .text(25, "AKRON, OH               ").text(61, "330-555-0110 ")
-                               .text(74, "330-555-0111 ").text(98, "Y").text(99, "G")
-                               .u8(107, 31).i16(108, 99).u8(110, 24).i16(111, 3).i16(113, 4)
-                               .text(123, "Pays on time                  ").text(185, "930315")
+                               .text(25, "AKRON, OH               ")
+                               .text(61, "330-555-0110 ")
+                               .text(74, "330-555-0111 ")
+                               .text(98, "Y")
+                               .text(99, "G")
+                               .u8(107, 31)
+                               .i16(108, 99)
+                               .u8(110, 24)
+                               .i16(111, 3)
+                               .i16(113, 4)
+                               .text(123, "Pays on time                  ")
+                               .text(185, "930315")
                                .data;
   EXPECT_EQ(callerRecordOnDisk(), user) << testing::differingOffsets(callerRecordOnDisk(), user);
 }
@@ -156,7 +172,8 @@ TEST_F(UsersSys, WritesUsersFileThenPcboardSysThenUsersSys) {
 // Time given or taken by the sysop stops at the field's ends, never wraps
 // and never fails the write-back.
 TEST_F(UsersSys, MinutesTodayStopAtTheFieldsEnds) {
-  for (const auto& [penalty, written] : {std::pair<int16_t, int16_t>{32767, 32767}, {-32768, -32751}}) {
+  for (const auto& [penalty, written] :
+       {std::pair<int16_t, int16_t>{32767, 32767}, {-32768, -32751}}) {
     layOutType2();
     CallerSession s;
     s.dropFilePath = session.dropFilePath;

@@ -16,7 +16,8 @@ TEST_F(WriteBack, UnknownTypeWritesNothingAndSaysSo) {
 }
 
 TEST_F(WriteBack, ReadOnlyFormatsAreLeftUntouched) {
-  const std::pair<int16_t, std::string> cases[] = {{5, "CHAIN.TXT"}, {9, "GTUSER.BBS"}, {11, "DOOR32.SYS"}};
+  const std::pair<int16_t, std::string> cases[] = {
+      {5, "CHAIN.TXT"}, {9, "GTUSER.BBS"}, {11, "DOOR32.SYS"}};
   for (const auto& [type, name] : cases) {
     put(name, "as the BBS wrote it\r\n");
     session.dropFileType = type;

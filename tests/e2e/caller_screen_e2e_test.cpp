@@ -35,9 +35,9 @@ TEST(CallerScreen, PageAfterAClearStartsOnTheTopRowAsOnTheSysopsCopy) {
   answer("Press (", "\r");  // title page
   answer("Press (", "\r");  // price list
   answer("Do you wish to continue with your donation? (Y/n) ", "y");
-  for (const char* prompt : {"  First Name:  ", "   Last Name:  ", "     Address:  ",
-                             "        City:  ", "       State:  ", "         Zip:  ",
-                             "     Phone #:  "}) {
+  for (const char* prompt :
+       {"  First Name:  ", "   Last Name:  ", "     Address:  ", "        City:  ",
+        "       State:  ", "         Zip:  ", "     Phone #:  "}) {
     answer(prompt, "x\r");
   }
   answer("Is the above information correct? (Y/n) ", "y");

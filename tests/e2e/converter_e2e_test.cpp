@@ -36,7 +36,8 @@ TEST(Converter, ConvertsShowsTheCountAndKeepsABackup) {
   writeFile(dir + "/donor.dat", old);
   DoorProcess conv(converterRun(dir));
   ASSERT_TRUE(conv.waitForConsoleText("Press any key to continue"));
-  EXPECT_EQ(conv.console().row(11), std::string(18, ' ') + "Conversion of DONOR.DAT file completed!");
+  EXPECT_EQ(conv.console().row(11),
+            std::string(18, ' ') + "Conversion of DONOR.DAT file completed!");
   EXPECT_EQ(conv.console().row(14), std::string(22, ' ') + "There Were 2 Records Converted!");
   EXPECT_EQ(conv.console().row(25), "Press any key to continue");
   EXPECT_FALSE(conv.exited()) << "it waits for a key";
@@ -44,8 +45,8 @@ TEST(Converter, ConvertsShowsTheCountAndKeepsABackup) {
   EXPECT_EQ(conv.waitExit(), 0);
 
   const std::string added = quotedLines({"00/00", "0", "?", "Previous Version"});
-  EXPECT_EQ(readFile(dir + "/donor.dat"), oldRecord("JOHN", "1 MAIN ST, APT 2") + added +
-                                              oldRecord("MARY", "2 ELM ST") + added);
+  EXPECT_EQ(readFile(dir + "/donor.dat"),
+            oldRecord("JOHN", "1 MAIN ST, APT 2") + added + oldRecord("MARY", "2 ELM ST") + added);
   EXPECT_EQ(readFile(dir + "/donor.bak"), old);
   EXPECT_FALSE(fs::exists(dir + "/Donor.TMP"));
   EXPECT_FALSE(fs::exists(dir + "/DONOR.DAT"));
@@ -63,7 +64,8 @@ TEST(Converter, RunTwiceTheSecondRunChangesNothing) {
   const std::string converted = readFile(dir + "/DONOR.DAT");
   const std::string backup = readFile(dir + "/donor.bak");
   DoorProcess second(converterRun(dir));
-  ASSERT_TRUE(second.waitForConsoleText("DONOR.DAT is already in the current layout: nothing converted"));
+  ASSERT_TRUE(
+      second.waitForConsoleText("DONOR.DAT is already in the current layout: nothing converted"));
   second.console().type(" ");
   EXPECT_EQ(second.waitExit(), 0);
   EXPECT_EQ(readFile(dir + "/DONOR.DAT"), converted);

@@ -36,8 +36,8 @@ void configureForDoor32(const std::string& dir) {
 }
 
 std::string door32Sys(int commType, int handle) {
-  return crlf({std::to_string(commType), std::to_string(handle), "38400", "Test BBS 1.0", "12", "Jane Donor",
-               "jdonor", "50", "60", "1", "2"});
+  return crlf({std::to_string(commType), std::to_string(handle), "38400", "Test BBS 1.0", "12",
+               "Jane Donor", "jdonor", "50", "60", "1", "2"});
 }
 
 // Written by the BBS in lower case: the door finds it in any case.
@@ -47,11 +47,13 @@ class Door32Telnet : public ::testing::Test {
  protected:
   bool expect(const std::string& text) {
     size_t found = std::string::npos;
-    const bool ok = door_->waitFor([&] {
-      caller_.pump();
-      found = caller_.received().find(text, offset_);
-      return found != std::string::npos;
-    }, 15s);
+    const bool ok = door_->waitFor(
+        [&] {
+          caller_.pump();
+          found = caller_.received().find(text, offset_);
+          return found != std::string::npos;
+        },
+        15s);
     if (ok) offset_ = found + text.size();
     return ok;
   }
@@ -162,7 +164,8 @@ TEST(Door32Mismatch, WrongHandleEndsWithALoggedError) {
     run.stderrPath = dir + "/stderr.txt";
     DoorProcess door(run);
     EXPECT_EQ(door.waitExit(20s), 0) << door.console().screenText();
-    EXPECT_NE(readFile(dir + "/LINTEL.ERR").find("ERROR #  68"), std::string::npos) << readFile(dir + "/LINTEL.ERR");
+    EXPECT_NE(readFile(dir + "/LINTEL.ERR").find("ERROR #  68"), std::string::npos)
+        << readFile(dir + "/LINTEL.ERR");
     const std::string told = readFile(dir + "/stderr.txt");
     EXPECT_NE(told.find("Device unavailable"), std::string::npos) << told;
     EXPECT_NE(told.find(c.says), std::string::npos) << told;

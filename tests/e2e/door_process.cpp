@@ -32,9 +32,10 @@ DoorProcess::DoorProcess(const DoorRun& run, const RunConditions& conditions) {
     const int io = run.wiring == CallerWiring::stdio ? caller_.slaveFd() : console_.slaveFd();
     dup2(io, 0);
     dup2(io, 1);
-    const int err = run.stderrPath.empty()   ? open("/dev/null", O_WRONLY)
-                    : run.stderrPath == "-" ? dup(console_.slaveFd())
-                                            : open(run.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = run.stderrPath.empty() ? open("/dev/null", O_WRONLY)
+                    : run.stderrPath == "-"
+                        ? dup(console_.slaveFd())
+                        : open(run.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, 2);
     if (err > 2) close(err);
     if (caller_.slaveFd() > 2) close(caller_.slaveFd());
@@ -102,19 +103,23 @@ bool DoorProcess::waitForConsoleText(const std::string& text, std::chrono::milli
 
 bool DoorProcess::expectCallerBytes(const std::string& text, std::chrono::milliseconds limit) {
   size_t found = std::string::npos;
-  const bool ok = waitFor([&] {
-    found = caller_.received().find(text, callerOffset_);
-    return found != std::string::npos;
-  }, limit);
+  const bool ok = waitFor(
+      [&] {
+        found = caller_.received().find(text, callerOffset_);
+        return found != std::string::npos;
+      },
+      limit);
   if (ok) callerOffset_ = found + text.size();
   return ok;
 }
 
 int DoorProcess::waitExit(std::chrono::milliseconds limit) {
-  waitFor([&] {
-    reap();
-    return exited_;
-  }, limit);
+  waitFor(
+      [&] {
+        reap();
+        return exited_;
+      },
+      limit);
   return exited_ ? status_ : -1;
 }
 

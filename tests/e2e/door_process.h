@@ -21,13 +21,13 @@ enum class CallerWiring {
 };
 
 struct DoorRun {
-  std::string dir;                       // working directory
-  std::vector<std::string> args;         // command-line words
+  std::string dir;                         // working directory
+  std::vector<std::string> args;           // command-line words
   std::map<std::string, std::string> env;  // on top of PATH, HOME, TERM
   CallerWiring wiring = CallerWiring::stdio;
-  std::vector<int> closedFds = {};       // standard descriptors the door starts without
-  std::string program = ALMSDOOR_PATH;   // the binary to start
-  std::string stderrPath = {};           // standard error to this file; empty: /dev/null; "-": the console
+  std::vector<int> closedFds = {};      // standard descriptors the door starts without
+  std::string program = ALMSDOOR_PATH;  // the binary to start
+  std::string stderrPath = {};  // standard error to this file; empty: /dev/null; "-": the console
 };
 
 // What else the door's process meets besides its terminals.
@@ -47,14 +47,14 @@ class DoorProcess {
 
   // Pumps both terminals until the predicate holds or the time runs out.
   bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
-  bool waitForCallerText(const std::string& text, std::chrono::milliseconds limit =
-                                                      std::chrono::seconds(15));
-  bool waitForConsoleText(const std::string& text, std::chrono::milliseconds limit =
-                                                       std::chrono::seconds(15));
+  bool waitForCallerText(const std::string& text,
+                         std::chrono::milliseconds limit = std::chrono::seconds(15));
+  bool waitForConsoleText(const std::string& text,
+                          std::chrono::milliseconds limit = std::chrono::seconds(15));
   // Waits until the caller has been sent the text after everything matched
   // so far (prompts that repeat on several pages are told apart by order).
-  bool expectCallerBytes(const std::string& text, std::chrono::milliseconds limit =
-                                                      std::chrono::seconds(15));
+  bool expectCallerBytes(const std::string& text,
+                         std::chrono::milliseconds limit = std::chrono::seconds(15));
   // Waits for the program to end; its exit status, or -1 on time-out.
   int waitExit(std::chrono::milliseconds limit = std::chrono::seconds(20));
   bool exited() const { return exited_; }

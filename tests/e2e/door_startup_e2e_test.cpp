@@ -1,7 +1,7 @@
 // almsdoor started the way a BBS or a sysop starts it: the start-up errors,
 // the error log, and a caller who hangs up.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -64,7 +64,8 @@ TEST(DoorStartup, DropFileOfNoKnownTypePrintsTheConfigurationError) {
   const std::string dir = makeWorkDir("unknowntype", false);
   writeFile(dir + "/BAD.CFG", "C:\\BBS\\CALLER.XYZ\r\nTest BBS\r\nDana\r\nReyes\r\n");
   DoorProcess door({dir, {"BAD.CFG"}, {}, CallerWiring::none});
-  ASSERT_TRUE(door.waitForConsoleText("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"));
+  ASSERT_TRUE(
+      door.waitForConsoleText("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"));
   const std::string screen = door.console().screenText();
   EXPECT_NE(screen.find("Configuration error!  You must specify the path to one of the following:"),
             std::string::npos);

@@ -72,8 +72,10 @@ template <typename T>
 std::string listOf(const std::set<T>& values) {
   std::string out;
   for (const auto& v : values) {
-    if constexpr (std::is_same_v<T, std::string>) out += v + " ";
-    else out += std::to_string(v) + " ";
+    if constexpr (std::is_same_v<T, std::string>)
+      out += v + " ";
+    else
+      out += std::to_string(v) + " ";
   }
   return out;
 }
@@ -170,20 +172,44 @@ Record pcboardSys(std::string_view rate) {
   std::string rateField(rate);
   rateField.resize(5, ' ');
   return Record::patterned(128)
-      .text(0, "-1").text(2, " 0").text(4, " 0").text(6, "-1")
-      .text(8, " ").text(9, "-1").text(11, "Y").text(12, "Q")
-      .text(18, rateField).i16(23, 2).text(25, "JOHN           ")
-      .i16(52, kPcbLogonMinute).i16(54, 12).text(56, "09:15").i16(63, 512)
-      .text(80, " AB ").text(84, "JOHN Q PUBLIC            ")
-      .i16(109, 45).u8(111, 1).text(125, "1");
+      .text(0, "-1")
+      .text(2, " 0")
+      .text(4, " 0")
+      .text(6, "-1")
+      .text(8, " ")
+      .text(9, "-1")
+      .text(11, "Y")
+      .text(12, "Q")
+      .text(18, rateField)
+      .i16(23, 2)
+      .text(25, "JOHN           ")
+      .i16(52, kPcbLogonMinute)
+      .i16(54, 12)
+      .text(56, "09:15")
+      .i16(63, 512)
+      .text(80, " AB ")
+      .text(84, "JOHN Q PUBLIC            ")
+      .i16(109, 45)
+      .u8(111, 1)
+      .text(125, "1");
 }
 
 Record callerUsersRecord() {
   return Record::patterned(400)
-      .text(25, "SPRINGFIELD, IL         ").text(61, "217-555-0100 ").text(74, "217-555-0199 ")
-      .text(87, "930315").text(98, "N").text(99, "Z").text(101, "930310")
-      .u8(107, 20).i16(108, 41).u8(110, 23).i16(111, 7).i16(113, 9)
-      .text(123, "Likes doors                   ").text(185, "991231");
+      .text(25, "SPRINGFIELD, IL         ")
+      .text(61, "217-555-0100 ")
+      .text(74, "217-555-0199 ")
+      .text(87, "930315")
+      .text(98, "N")
+      .text(99, "Z")
+      .text(101, "930310")
+      .u8(107, 20)
+      .i16(108, 41)
+      .u8(110, 23)
+      .i16(111, 7)
+      .i16(113, 9)
+      .text(123, "Likes doors                   ")
+      .text(185, "991231");
 }
 
 std::string usersFile() {
@@ -196,11 +222,24 @@ Record usersSys() {
   r.bytes.replace(40, 26, std::string(26, '\0'));
   r.bytes.replace(66, 25, std::string(25, '\0'));
   r.bytes.replace(158, 31, std::string(31, '\0'));
-  return r.u8(39, 0).text(40, "MARY SMITH").text(66, "AKRON, OH")
-      .text(104, "330-555-0110  ").text(118, "330-555-0111  ")
-      .u8(140, 1).text(141, "G").i16(145, 30).i16(147, 99).u8(149, 24)
-      .i16(150, 3).i16(152, 4).i32(154, 0x12345678).text(158, "Pays on time")
-      .i16(220, 17).i16(222, 0).i32(250, 0x0001FFFE).i32(254, 0x00020005);
+  return r.u8(39, 0)
+      .text(40, "MARY SMITH")
+      .text(66, "AKRON, OH")
+      .text(104, "330-555-0110  ")
+      .text(118, "330-555-0111  ")
+      .u8(140, 1)
+      .text(141, "G")
+      .i16(145, 30)
+      .i16(147, 99)
+      .u8(149, 24)
+      .i16(150, 3)
+      .i16(152, 4)
+      .i32(154, 0x12345678)
+      .text(158, "Pays on time")
+      .i16(220, 17)
+      .i16(222, 0)
+      .i32(250, 0x0001FFFE)
+      .i32(254, 0x00020005);
 }
 
 std::string pcboardDat() {
@@ -229,10 +268,10 @@ struct BesideFile {
 
 struct FormatRow {
   const char* name;
-  const char* configLine1;             // the drop file as the BBS names it
+  const char* configLine1;                // the drop file as the BBS names it
   std::vector<std::string> gtLines = {};  // configuration lines 5g and 6g (GTUSER.BBS)
   CallerWiring wiring;
-  std::string statusStart;             // console row 24 from column 1
+  std::string statusStart;  // console row 24 from column 1
   WriteBack writeBack;
   // Text formats: the unit fixture, where it lies, and this run's changes.
   const char* fixture = "";
@@ -245,9 +284,9 @@ struct FormatRow {
   int minutesLeftLine = 0;
   const char* minutesLeftPrefix = "";
   int minutesUsedLine = 0;
-  int logonMinute = 0;                 // for minutesUsedLine
+  int logonMinute = 0;                  // for minutesUsedLine
   std::vector<BesideFile> beside = {};  // other files read with it, not written
-  int minutesHandedOver = 45;         // shown as minutes left on console row 25
+  int minutesHandedOver = 45;           // shown as minutes left on console row 25
 };
 
 void PrintTo(const FormatRow& row, std::ostream* os) { *os << row.name; }
@@ -414,8 +453,12 @@ void DropFileFormat::checkUsersSys() const {
   Record expected = usersSys();
   // 12-31-99 is day 99 * 36525 / 100 + 334 + 31; the two values at 250 and
   // 254 are their low 16 bits sign-extended.
-  expected.u8(39, 1).text(134, timeOut).i16(220, 17).i16(222, 36159 + 334 + 31)
-      .i32(250, -2).i32(254, 5);
+  expected.u8(39, 1)
+      .text(134, timeOut)
+      .i16(220, 17)
+      .i16(222, 36159 + 334 + 31)
+      .i32(250, -2)
+      .i32(254, 5);
   EXPECT_EQ(written, expected.bytes) << "offsets " << differingOffsets(written, expected.bytes);
 }
 
@@ -430,11 +473,13 @@ TEST_P(DropFileFormat, CallerOnStatusLineAndFileWrittenBackAfterHangUp) {
   std::string secondStatusRow;
   {
     DoorProcess door({dir_, args, doorEnvironment(dir_), row.wiring});
-    ASSERT_TRUE(door.waitForCallerText("Almsgate"))
-        << "caller:\n" << door.caller().screenText() << "console:\n" << door.console().screenText();
+    ASSERT_TRUE(door.waitForCallerText("Almsgate")) << "caller:\n"
+                                                    << door.caller().screenText() << "console:\n"
+                                                    << door.console().screenText();
     const auto statusShown = [&] { return door.console().row(24).rfind(row.statusStart, 0) == 0; };
     ASSERT_TRUE(door.waitFor(statusShown, 5s))
-        << "status line: \"" << door.console().row(24) << "\"\n" << door.console().screenText();
+        << "status line: \"" << door.console().row(24) << "\"\n"
+        << door.console().screenText();
     EXPECT_NE(door.console().row(24).find("Almsgate v2.0"), std::string::npos)
         << door.console().row(24);
     secondStatusRow = door.console().row(25);
@@ -468,8 +513,15 @@ TEST_P(DropFileFormat, CallerOnStatusLineAndFileWrittenBackAfterHangUp) {
       // The users-file record takes the caller's figures from USERS.SYS.
       Record record = callerUsersRecord();
       record.text(25, "AKRON, OH               ")
-          .text(61, "330-555-0110 ").text(74, "330-555-0111 ")
-          .text(98, "Y").text(99, "G").u8(107, 30).i16(108, 99).u8(110, 24).i16(111, 3).i16(113, 4)
+          .text(61, "330-555-0110 ")
+          .text(74, "330-555-0111 ")
+          .text(98, "Y")
+          .text(99, "G")
+          .u8(107, 30)
+          .i16(108, 99)
+          .u8(110, 24)
+          .i16(111, 3)
+          .i16(113, 4)
           .text(123, "Pays on time                  ");
       checkUsersFileRecord(record.bytes);
       checkUsersSys();
@@ -479,52 +531,101 @@ TEST_P(DropFileFormat, CallerOnStatusLineAndFileWrittenBackAfterHangUp) {
 }
 
 const std::vector<FormatRow> kFormats = {
-    {.name = "PcboardSys", .configLine1 = "C:\\PCB\\PCBOARD.SYS",
-     .wiring = CallerWiring::comPort, .statusStart = "1 (14400E) JOHN Q PUBLIC",
+    {.name = "PcboardSys",
+     .configLine1 = "C:\\PCB\\PCBOARD.SYS",
+     .wiring = CallerWiring::comPort,
+     .statusStart = "1 (14400E) JOHN Q PUBLIC",
      .writeBack = WriteBack::pcboardSys},
-    {.name = "UsersSys", .configLine1 = "C:\\PCB\\USERS.SYS",
-     .wiring = CallerWiring::stdio, .statusStart = "1 (14400E) MARY SMITH",
+    {.name = "UsersSys",
+     .configLine1 = "C:\\PCB\\USERS.SYS",
+     .wiring = CallerWiring::stdio,
+     .statusStart = "1 (14400E) MARY SMITH",
      .writeBack = WriteBack::usersSys},
-    {.name = "DoorSys", .configLine1 = "DOOR.SYS",
-     .wiring = CallerWiring::stdio, .statusStart = "3 (14400E) Walter Brennan",
-     .writeBack = WriteBack::text, .fixture = "door_sys_remote.in", .diskName = "door.sys",
-     .writtenEdits = {{17, "03-15-93"}, {24, "17"}}, .lineCount = 52, .minutesLeftLine = 19},
-    {.name = "CallInfoBbs", .configLine1 = "CALLINFO.BBS",
-     .wiring = CallerWiring::stdio, .statusStart = "3 (9600E) WALTER BRENNAN",
-     .writeBack = WriteBack::text, .fixture = "callinfo_remote.in", .diskName = "CallInfo.Bbs",
-     .lineCount = 36, .minutesLeftLine = 5, .minutesUsedLine = 9, .logonMinute = 14 * 60 + 5},
-    {.name = "ChainTxt", .configLine1 = "CHAIN.TXT",
-     .wiring = CallerWiring::stdio, .statusStart = "1 (14400) Walter Brennan",
-     .writeBack = WriteBack::untouched, .fixture = "chain_txt_remote.in", .diskName = "chain.txt",
+    {.name = "DoorSys",
+     .configLine1 = "DOOR.SYS",
+     .wiring = CallerWiring::stdio,
+     .statusStart = "3 (14400E) Walter Brennan",
+     .writeBack = WriteBack::text,
+     .fixture = "door_sys_remote.in",
+     .diskName = "door.sys",
+     .writtenEdits = {{17, "03-15-93"}, {24, "17"}},
+     .lineCount = 52,
+     .minutesLeftLine = 19},
+    {.name = "CallInfoBbs",
+     .configLine1 = "CALLINFO.BBS",
+     .wiring = CallerWiring::stdio,
+     .statusStart = "3 (9600E) WALTER BRENNAN",
+     .writeBack = WriteBack::text,
+     .fixture = "callinfo_remote.in",
+     .diskName = "CallInfo.Bbs",
+     .lineCount = 36,
+     .minutesLeftLine = 5,
+     .minutesUsedLine = 9,
+     .logonMinute = 14 * 60 + 5},
+    {.name = "ChainTxt",
+     .configLine1 = "CHAIN.TXT",
+     .wiring = CallerWiring::stdio,
+     .statusStart = "1 (14400) Walter Brennan",
+     .writeBack = WriteBack::untouched,
+     .fixture = "chain_txt_remote.in",
+     .diskName = "chain.txt",
      .minutesHandedOver = 3599 / 60},
-    {.name = "DorInfoDef", .configLine1 = "dorinfo1.def",
-     .wiring = CallerWiring::stdio, .statusStart = "1 (2400) WALTER BRENNAN",
-     .writeBack = WriteBack::text, .fixture = "dorinfo_remote.in", .diskName = "DORINFO1.DEF",
-     .writtenEdits = {{1, "THE ALMS BOARD"}, {11, " 10"}}, .lineCount = 13, .minutesLeftLine = 12,
+    {.name = "DorInfoDef",
+     .configLine1 = "dorinfo1.def",
+     .wiring = CallerWiring::stdio,
+     .statusStart = "1 (2400) WALTER BRENNAN",
+     .writeBack = WriteBack::text,
+     .fixture = "dorinfo_remote.in",
+     .diskName = "DORINFO1.DEF",
+     .writtenEdits = {{1, "THE ALMS BOARD"}, {11, " 10"}},
+     .lineCount = 13,
+     .minutesLeftLine = 12,
      .minutesLeftPrefix = " "},
-    {.name = "SfDoorsDat", .configLine1 = "SFDOORS.DAT",
-     .wiring = CallerWiring::stdio, .statusStart = "3 (2400E) WALTER BRENNAN",
-     .writeBack = WriteBack::text, .fixture = "sfdoors_remote.in", .diskName = "SFDoors.Dat",
-     .inputEdits = {{2, "WALTER BRENNAN  "}}, .writtenEdits = {{2, "WALTER BRENNAN"}},
-     .lineCount = 33, .minutesLeftLine = 7},
-    {.name = "UserInfoDat", .configLine1 = "USERINFO.DAT",
-     .wiring = CallerWiring::stdio, .statusStart = "3 (2400E) WALTER BRENNAN",
-     .writeBack = WriteBack::text, .fixture = "userinfo_remote.in", .diskName = "USERINFO.DAT",
-     .inputEdits = {{1, " WALTER BRENNAN"}}, .writtenEdits = {{1, "WALTER BRENNAN"}},
-     .lineCount = 19, .minutesLeftLine = 8,
+    {.name = "SfDoorsDat",
+     .configLine1 = "SFDOORS.DAT",
+     .wiring = CallerWiring::stdio,
+     .statusStart = "3 (2400E) WALTER BRENNAN",
+     .writeBack = WriteBack::text,
+     .fixture = "sfdoors_remote.in",
+     .diskName = "SFDoors.Dat",
+     .inputEdits = {{2, "WALTER BRENNAN  "}},
+     .writtenEdits = {{2, "WALTER BRENNAN"}},
+     .lineCount = 33,
+     .minutesLeftLine = 7},
+    {.name = "UserInfoDat",
+     .configLine1 = "USERINFO.DAT",
+     .wiring = CallerWiring::stdio,
+     .statusStart = "3 (2400E) WALTER BRENNAN",
+     .writeBack = WriteBack::text,
+     .fixture = "userinfo_remote.in",
+     .diskName = "USERINFO.DAT",
+     .inputEdits = {{1, " WALTER BRENNAN"}},
+     .writtenEdits = {{1, "WALTER BRENNAN"}},
+     .lineCount = 19,
+     .minutesLeftLine = 8,
      .beside = {{"Door.Sys", "userinfo_remote.door_sys"}}},
     // The logon is now, so the caller still has the smaller of the two limits.
-    {.name = "GtUserBbs", .configLine1 = "GTUSER.BBS", .gtLines = {"1", "7"},
-     .wiring = CallerWiring::stdio, .statusStart = "7 (14400) Walter Brennan",
-     .writeBack = WriteBack::untouched, .fixture = "gtuser_remote.in", .diskName = "gtuser.bbs",
+    {.name = "GtUserBbs",
+     .configLine1 = "GTUSER.BBS",
+     .gtLines = {"1", "7"},
+     .wiring = CallerWiring::stdio,
+     .statusStart = "7 (14400) Walter Brennan",
+     .writeBack = WriteBack::untouched,
+     .fixture = "gtuser_remote.in",
+     .diskName = "gtuser.bbs",
      .inputEdits = {{1, "A Walter Brennan DAYTON 14400,14400 ANSI 03/14/93 60 45 {now}"}}},
     // On COM1 (the serial wiring) at 14400 instead of the fixture's "0 ".
-    {.name = "TriBbsSys", .configLine1 = "TRIBBS.SYS",
-     .wiring = CallerWiring::comPort, .statusStart = "3 (14400E) Walter Brennan",
-     .writeBack = WriteBack::text, .fixture = "tribbs_remote.in", .diskName = "TriBBS.sys",
+    {.name = "TriBbsSys",
+     .configLine1 = "TRIBBS.SYS",
+     .wiring = CallerWiring::comPort,
+     .statusStart = "3 (14400E) Walter Brennan",
+     .writeBack = WriteBack::text,
+     .fixture = "tribbs_remote.in",
+     .diskName = "TriBBS.sys",
      .inputEdits = {{12, "1"}, {13, "14400"}},
      .writtenEdits = {{5, "Y"}, {6, "Y"}, {18, "Bob Sysop"}},
-     .lineCount = 18, .minutesLeftLine = 7},
+     .lineCount = 18,
+     .minutesLeftLine = 7},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, DropFileFormat, ::testing::ValuesIn(kFormats), testName);
@@ -563,10 +664,12 @@ TEST(DropFileLocalDisplayOff, SessionClockRunsAndIsWrittenBack) {
     std::vector<DiskFile> files;
     int minutesHandedOver;
   } cases[] = {
-      {"door_sys", "DOOR.SYS",
+      {"door_sys",
+       "DOOR.SYS",
        {{"DOOR.SYS", withEdits(readFile(std::string(ALMS_DEMO_DIR) + "/DOOR.SYS"), {{6, "N"}})}},
        60},
-      {"pcboard_sys", "C:\\PCB\\PCBOARD.SYS",
+      {"pcboard_sys",
+       "C:\\PCB\\PCBOARD.SYS",
        {{"PCB/PCBOARD.SYS", pcboardSys("14400").text(0, " 0").bytes},
         {"PCB/PCBOARD.DAT", pcboardDat()},
         {"PCB/MAIN/USERS", usersFile()}},

@@ -43,14 +43,17 @@ TEST(LocalDisplayOff, ChatAndShellGiveTheCallerHisScreenBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DoorProcess door({makeWorkDir(std::string("display_off_") + c.name), {"ALMSG.CFG", "FD"},
-                      {{"SHELL", "/bin/true"}}, CallerWiring::stdio});
+    DoorProcess door({makeWorkDir(std::string("display_off_") + c.name),
+                      {"ALMSG.CFG", "FD"},
+                      {{"SHELL", "/bin/true"}},
+                      CallerWiring::stdio});
     ASSERT_TRUE(door.expectCallerBytes("Press (")) << door.caller().screenText();  // title page
     const auto before = callerRows(door);
     ASSERT_NE(before[5].find("Almsgate"), std::string::npos) << door.caller().screenText();
 
     door.console().type(kF9);
-    ASSERT_TRUE(door.waitFor([&] { return consoleBlank(door); }, 5s)) << door.console().screenText();
+    ASSERT_TRUE(door.waitFor([&] { return consoleBlank(door); }, 5s))
+        << door.console().screenText();
     door.console().type(c.key);
     ASSERT_TRUE(door.waitForCallerText(c.whileAway)) << door.caller().screenText();
     if (!c.sysopEnds.empty()) {

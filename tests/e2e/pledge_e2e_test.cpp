@@ -27,12 +27,13 @@ class Pledge : public ::testing::Test {
  protected:
   void start(const std::string& name) {
     dir_ = makeWorkDir(name);
-    door_ = std::make_unique<DoorProcess>(DoorRun{dir_, {"ALMSG.CFG", "FD"}, {}, CallerWiring::stdio});
+    door_ =
+        std::make_unique<DoorProcess>(DoorRun{dir_, {"ALMSG.CFG", "FD"}, {}, CallerWiring::stdio});
   }
   // Waits for the prompt (in order) and answers it.
   void answer(const std::string& prompt, const std::string& keys) {
-    ASSERT_TRUE(door_->expectCallerBytes(prompt))
-        << "waiting for: " << prompt << "\n" << door_->caller().screenText();
+    ASSERT_TRUE(door_->expectCallerBytes(prompt)) << "waiting for: " << prompt << "\n"
+                                                  << door_->caller().screenText();
     door_->caller().type(keys);
   }
   void titleAndPriceList() {
@@ -80,10 +81,21 @@ TEST_F(Pledge, ByCard) {
   const auto rec = donorLines();
   ASSERT_EQ(rec.size(), 18u) << readFile(dir_ + "/donor.dat");
   EXPECT_EQ(rec[0], "\"" + std::string(40, '*') + "\"");
-  const std::vector<std::string> expected = {
-      "\"JANE\"", "\"DONOR\"", "\"12 QUAY ST, APT 3\"", "\"PORTSMOUTH\"", "\"NH\"", "\"03801\"",
-      "\"603-555-0100\"", "\"M\"", "\"11/29\"", "\"5500-0000-0000-0004\"", "\"50\"", "\"00/00\"",
-      "\"0\"", "\"?\"", "\"JANE Q DONOR\""};
+  const std::vector<std::string> expected = {"\"JANE\"",
+                                             "\"DONOR\"",
+                                             "\"12 QUAY ST, APT 3\"",
+                                             "\"PORTSMOUTH\"",
+                                             "\"NH\"",
+                                             "\"03801\"",
+                                             "\"603-555-0100\"",
+                                             "\"M\"",
+                                             "\"11/29\"",
+                                             "\"5500-0000-0000-0004\"",
+                                             "\"50\"",
+                                             "\"00/00\"",
+                                             "\"0\"",
+                                             "\"?\"",
+                                             "\"JANE Q DONOR\""};
   EXPECT_EQ(std::vector<std::string>(rec.begin() + 3, rec.end()), expected);
   EXPECT_EQ(rec[1].size(), 10u);  // "hh:mm:ss" in quotes
   EXPECT_EQ(rec[2].size(), 12u);  // "mm-dd-yyyy" in quotes
@@ -181,7 +193,9 @@ TEST_F(Pledge, DeleteKeyErasesLikeBackspace) {
   titleAndPriceList();
   answer("Do you wish to continue with your donation? (Y/n) ", "y");
   answer("  First Name:  ", "johnn\x7f\r");
-  answer("   Last Name:  ", "doe\x7f\x7f\x7f" "roe\r");
+  answer("   Last Name:  ",
+         "doe\x7f\x7f\x7f"
+         "roe\r");
   answer("     Address:  ", "12 quay st\r");
   answer("        City:  ", "portsmouth\r");
   answer("       State:  ", "nh\r");

@@ -54,8 +54,8 @@ TEST_P(HangUpAtPage, StoresThePledgeOnlyOnceTheAmountIsAccepted) {
   const std::string dir = makeWorkDir(std::string("hangup_") + c.name);
   DoorProcess door(DoorRun{dir, {"ALMSG.CFG", "FD"}, {}, CallerWiring::stdio});
   for (size_t i = 0; i <= c.page; ++i) {
-    ASSERT_TRUE(door.expectCallerBytes(kCheckPledge[i].prompt))
-        << "page " << i << "\n" << door.caller().screenText();
+    ASSERT_TRUE(door.expectCallerBytes(kCheckPledge[i].prompt)) << "page " << i << "\n"
+                                                                << door.caller().screenText();
     if (i < c.page) door.caller().type(kCheckPledge[i].keys);
   }
   door.caller().hangUp();

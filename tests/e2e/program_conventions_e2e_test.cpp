@@ -43,7 +43,8 @@ TEST(ProgramConventions, HelpAndVersionTouchNothing) {
     SCOPED_TRACE(c.word);
     const std::string dir = makeWorkDir(std::string("info") + c.word);
     std::vector<std::string> before;
-    for (const auto& e : fs::directory_iterator(dir)) before.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir))
+      before.push_back(e.path().filename().string());
     const std::string doorSys = readFile(dir + "/DOOR.SYS");
     DoorRun run{dir, {c.word, "ALMSG.CFG"}, {}, CallerWiring::none};
     run.stderrPath = dir + "/stderr.txt";

@@ -47,8 +47,8 @@ TEST(CallerPromptTimeout, DetailsPromptAsksAgainAndStoresWhatIsTypedAfter) {
   ASSERT_TRUE(door.expectCallerBytes("  First Name:  ")) << door.caller().screenText();
   // Half an answer, then silence past the prompt's 60 seconds.
   door.caller().type("ja");
-  ASSERT_TRUE(door.expectCallerBytes("  First Name:  "))
-      << "the prompt was not asked again\n" << door.caller().screenText();
+  ASSERT_TRUE(door.expectCallerBytes("  First Name:  ")) << "the prompt was not asked again\n"
+                                                         << door.caller().screenText();
   EXPECT_EQ(door.caller().screenText().find("-1"), std::string::npos);
 
   const std::pair<const char*, const char*> after[] = {

@@ -17,8 +17,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door_process.h"
@@ -33,9 +33,24 @@ const std::string kPagePrompt = "Press <ENTER> to continue:";
 
 // One whole record of the donor file, as another node wrote it before.
 const std::string kOldRecord = [] {
-  const char* fields[] = {"****************************************", "09:00:00", "12-01-2026",
-                          "ANN", "LEE", "2 ELM", "KEENE", "NH", "03431", "555", "", "", "",
-                          "10", "00/00", "0", "?", ""};
+  const char* fields[] = {"****************************************",
+                          "09:00:00",
+                          "12-01-2026",
+                          "ANN",
+                          "LEE",
+                          "2 ELM",
+                          "KEENE",
+                          "NH",
+                          "03431",
+                          "555",
+                          "",
+                          "",
+                          "",
+                          "10",
+                          "00/00",
+                          "0",
+                          "?",
+                          ""};
   std::string record;
   for (const char* f : fields) record += std::string("\"") + f + "\"\r\n";
   return record;
@@ -60,8 +75,8 @@ std::vector<std::string> namesIn(const std::string& dir) {
 }
 
 void answer(DoorProcess& door, const std::string& prompt, const std::string& keys) {
-  ASSERT_TRUE(door.expectCallerBytes(prompt))
-      << "waiting for: " << prompt << "\n" << door.caller().screenText();
+  ASSERT_TRUE(door.expectCallerBytes(prompt)) << "waiting for: " << prompt << "\n"
+                                              << door.caller().screenText();
   door.caller().type(keys);
 }
 
@@ -134,7 +149,8 @@ class Robustness : public ::testing::Test {
   std::string standardError() {
     char buf[4096];
     ssize_t n;
-    while ((n = ::read(stderr_, buf, sizeof buf)) > 0) stderrText_.append(buf, static_cast<size_t>(n));
+    while ((n = ::read(stderr_, buf, sizeof buf)) > 0)
+      stderrText_.append(buf, static_cast<size_t>(n));
     return stderrText_;
   }
   void answer(const std::string& prompt, const std::string& keys) {
@@ -159,12 +175,14 @@ class Robustness : public ::testing::Test {
     for (;;) {
       size_t page = std::string::npos;
       bool bye = false;
-      const bool seen = door_->waitFor([&] {
-        const std::string& got = door_->caller().received();
-        page = got.find(kPagePrompt, pagesSeen_);
-        bye = got.find("reloads.", pagesSeen_) != std::string::npos;
-        return page != std::string::npos || bye || door_->exited();
-      }, limit);
+      const bool seen = door_->waitFor(
+          [&] {
+            const std::string& got = door_->caller().received();
+            page = got.find(kPagePrompt, pagesSeen_);
+            bye = got.find("reloads.", pagesSeen_) != std::string::npos;
+            return page != std::string::npos || bye || door_->exited();
+          },
+          limit);
       if (!seen) return false;
       if (page == std::string::npos) return true;
       pagesSeen_ = page + kPagePrompt.size();
@@ -234,7 +252,8 @@ TEST_F(Robustness, FullDiskDuringTheWriteBackLeavesTheOldDropFile) {
     const std::string before = file("DOOR.SYS");
     declineAndEnd(limit);
     EXPECT_EQ(file("DOOR.SYS"), before);
-    for (const std::string& name : namesIn(dir_)) EXPECT_EQ(name.find("DOOR.SYS."), std::string::npos);
+    for (const std::string& name : namesIn(dir_))
+      EXPECT_EQ(name.find("DOOR.SYS."), std::string::npos);
     EXPECT_NE(logged().find("Lintel: ERROR #  61  in Line 90 "), std::string::npos) << logged();
     if (limit < 60) {  // shorter than the log line: standard error has it
       EXPECT_NE(standardError().find("Lintel: ERROR #  61  in Line 90 "), std::string::npos);
@@ -254,7 +273,8 @@ TEST_F(Robustness, SignalEndsAWaitForAPrinterCommandThatNeverFinishes) {
   start("", run);
   pledgeUpToTheAmount("50");
   completePledge();
-  ASSERT_TRUE(door_->waitFor([&] { return wholeRecords(file("donor.dat")) && !file("donor.dat").empty(); }, 15s));
+  ASSERT_TRUE(door_->waitFor(
+      [&] { return wholeRecords(file("donor.dat")) && !file("donor.dat").empty(); }, 15s));
   kill(door_->pid(), SIGTERM);
   // Well inside the printer's own 30 seconds.
   EXPECT_EQ(door_->waitExit(10s), 0);
@@ -307,7 +327,8 @@ class LockedDonorFile : public Robustness {
   void expectUnstoredPledgeLogged() {
     EXPECT_EQ(file("donor.dat"), kOldRecord);
     const std::string log = logged();
-    EXPECT_NE(log.find("Lintel: PLEDGE NOT STORED: JANE DONOR $75.00 ON "), std::string::npos) << log;
+    EXPECT_NE(log.find("Lintel: PLEDGE NOT STORED: JANE DONOR $75.00 ON "), std::string::npos)
+        << log;
     EXPECT_EQ(log.find("4111"), std::string::npos);
     EXPECT_NE(file("DOOR.SYS").find("JOHN CALLER\r\n"), std::string::npos);
   }
@@ -392,7 +413,8 @@ class TelnetClient {
  public:
   TelnetClient() {
     int pair[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) throw std::runtime_error("socketpair");
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+      throw std::runtime_error("socketpair");
     mine_ = pair[0];
     doorEnd_ = pair[1];
     fcntl(mine_, F_SETFL, O_NONBLOCK);
@@ -409,22 +431,26 @@ class TelnetClient {
   // Sends everything, reading what the door sends meanwhile.
   void send(const std::string& bytes, DoorProcess& door) {
     size_t done = 0;
-    door.waitFor([&] {
-      take();
-      const ssize_t n = ::write(mine_, bytes.data() + done, bytes.size() - done);
-      if (n > 0) done += static_cast<size_t>(n);
-      return done == bytes.size();
-    }, 60s);
+    door.waitFor(
+        [&] {
+          take();
+          const ssize_t n = ::write(mine_, bytes.data() + done, bytes.size() - done);
+          if (n > 0) done += static_cast<size_t>(n);
+          return done == bytes.size();
+        },
+        60s);
     ASSERT_EQ(done, bytes.size());
   }
   // Waits until the door has sent the text after what was matched before.
   bool expect(const std::string& text, DoorProcess& door) {
     size_t found = std::string::npos;
-    const bool ok = door.waitFor([&] {
-      take();
-      found = received_.find(text, matched_);
-      return found != std::string::npos;
-    }, 20s);
+    const bool ok = door.waitFor(
+        [&] {
+          take();
+          found = received_.find(text, matched_);
+          return found != std::string::npos;
+        },
+        20s);
     if (ok) matched_ = found + text.size();
     return ok;
   }

@@ -14,7 +14,9 @@ namespace alms::e2e {
 
 namespace {
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string("socket caller: ") + what); }
+[[noreturn]] void fail(const char* what) {
+  throw std::runtime_error(std::string("socket caller: ") + what);
+}
 
 size_t count(const std::string& text, std::string_view what) {
   size_t n = 0;
@@ -31,7 +33,8 @@ SocketCaller::SocketCaller() {
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
-  if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener, 1) != 0 ||
+  if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      listen(listener, 1) != 0 ||
       getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     close(listener);
     fail("listen");
@@ -73,7 +76,8 @@ bool SocketCaller::pump() {
     break;
   }
   // Requests split over reads are found in the whole stream.
-  for (const size_t asked = count(received_, "\x1b[6n"); answered_ < asked; ++answered_) type("\x1b[1;1R");
+  for (const size_t asked = count(received_, "\x1b[6n"); answered_ < asked; ++answered_)
+    type("\x1b[1;1R");
   return !closed_;
 }
 
@@ -85,7 +89,8 @@ bool SocketCaller::trySend(std::string_view bytes) {
 void SocketCaller::type(std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size() && fd_ >= 0) {
-    const ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n =
+        send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {

@@ -21,17 +21,21 @@ class SocketPledge : public ::testing::Test {
   void start(const std::string& name) {
     dir_ = makeWorkDir(name);
     door_ = std::make_unique<DoorProcess>(
-        DoorRun{dir_, {"ALMSG.CFG"}, {{"ALMS_COM1", "telnet:" + std::to_string(caller_.doorFd())}},
+        DoorRun{dir_,
+                {"ALMSG.CFG"},
+                {{"ALMS_COM1", "telnet:" + std::to_string(caller_.doorFd())}},
                 CallerWiring::none});
   }
   // Waits for the text after everything matched so far.
   bool expect(const std::string& text) {
     size_t found = std::string::npos;
-    const bool ok = door_->waitFor([&] {
-      caller_.pump();
-      found = caller_.received().find(text, offset_);
-      return found != std::string::npos;
-    }, 15s);
+    const bool ok = door_->waitFor(
+        [&] {
+          caller_.pump();
+          found = caller_.received().find(text, offset_);
+          return found != std::string::npos;
+        },
+        15s);
     if (ok) offset_ = found + text.size();
     return ok;
   }

@@ -30,7 +30,7 @@ void ageDropFile(const std::string& dir) {
   ASSERT_EQ(utimes((dir + "/DOOR.SYS").c_str(), old), 0);
 }
 bool dropFileWrittenBack(const std::string& dir) {
-  struct stat st{};
+  struct stat st {};
   return stat((dir + "/DOOR.SYS").c_str(), &st) == 0 && st.st_mtime > 978307200 + 86400;
 }
 
@@ -85,10 +85,13 @@ TEST_P(CallerStopsReading, SysopAndSignalsStillEndTheSession) {
   const auto received = [&]() -> const std::string& {
     return c.line == Line::pty ? pty.received() : socket.received();
   };
-  ASSERT_TRUE(door.waitFor([&] {
-    pump();
-    return received().find("Press (") != std::string::npos;
-  }, 15s)) << received();
+  ASSERT_TRUE(door.waitFor(
+      [&] {
+        pump();
+        return received().find("Press (") != std::string::npos;
+      },
+      15s))
+      << received();
   pty.closeSlave();  // the door has its own
   if (c.line == Line::pty) {
     pty.type("\r");
@@ -100,22 +103,26 @@ TEST_P(CallerStopsReading, SysopAndSignalsStillEndTheSession) {
   // to send: the unread count grows, then stands still.
   const int callerFd = c.line == Line::pty ? pty.masterFd() : socket.fd();
   int last = -1, still = 0;
-  ASSERT_TRUE(door.waitFor([&] {
-    const int now = unread(callerFd);
-    still = now > 0 && now == last ? still + 1 : 0;
-    last = now;
-    return still >= 10;  // about 200 ms unchanged
-  }, 15s));
+  ASSERT_TRUE(door.waitFor(
+      [&] {
+        const int now = unread(callerFd);
+        still = now > 0 && now == last ? still + 1 : 0;
+        last = now;
+        return still >= 10;  // about 200 ms unchanged
+      },
+      15s));
   ASSERT_FALSE(door.exited());
 
   if (c.ending == Ending::f8) {
     // Again every half second: a key that lands between two blocks of the
     // price list stops the list instead, as any key does.
     int looks = 0;
-    door.waitFor([&] {
-      if (looks++ % 25 == 0) door.console().type(kF8);
-      return door.exited();
-    }, 10s);
+    door.waitFor(
+        [&] {
+          if (looks++ % 25 == 0) door.console().type(kF8);
+          return door.exited();
+        },
+        10s);
   } else {
     kill(door.pid(), SIGTERM);
   }
@@ -135,7 +142,9 @@ TEST(CallerNeverStopsSending, GetsTheTitleAfterTheAnsiCheckAndEndsOnSigterm) {
   const std::string dir = makeWorkDir("flood_socket");
   ageDropFile(dir);
   SocketCaller caller;
-  DoorProcess door(DoorRun{dir, {"ALMSG.CFG"}, {{"ALMS_COM1", "fd:" + std::to_string(caller.doorFd())}},
+  DoorProcess door(DoorRun{dir,
+                           {"ALMSG.CFG"},
+                           {{"ALMS_COM1", "fd:" + std::to_string(caller.doorFd())}},
                            CallerWiring::none});
   caller.releaseDoorEnd();
   // NUL bytes: no prompt takes them as an answer, so the door stays on the
@@ -146,15 +155,19 @@ TEST(CallerNeverStopsSending, GetsTheTitleAfterTheAnsiCheckAndEndsOnSigterm) {
     }
     caller.pump();
   };
-  EXPECT_TRUE(door.waitFor([&] {
-    keepSending();
-    return caller.received().find("Version 2.0") != std::string::npos;
-  }, 10s));
+  EXPECT_TRUE(door.waitFor(
+      [&] {
+        keepSending();
+        return caller.received().find("Version 2.0") != std::string::npos;
+      },
+      10s));
   kill(door.pid(), SIGTERM);
-  EXPECT_TRUE(door.waitFor([&] {
-    keepSending();
-    return door.waitExit(0ms) == 0;
-  }, 10s));
+  EXPECT_TRUE(door.waitFor(
+      [&] {
+        keepSending();
+        return door.waitExit(0ms) == 0;
+      },
+      10s));
   EXPECT_TRUE(dropFileWrittenBack(dir));
 }
 

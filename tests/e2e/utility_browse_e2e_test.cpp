@@ -18,9 +18,15 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 DonorRecord pledge(int n) {
-  return {kRecordMark, "10:00:0" + std::to_string(n % 10), "01-02-1995",
-          "DONOR" + std::to_string(n), "LAST", "1 MAIN ST", "DOVER", "NH", "03820",
-          "603-555-0100", "", "", "", "25", "00/00", "0", "?", ""};
+  return {kRecordMark,  "10:00:0" + std::to_string(n % 10),
+          "01-02-1995", "DONOR" + std::to_string(n),
+          "LAST",       "1 MAIN ST",
+          "DOVER",      "NH",
+          "03820",      "603-555-0100",
+          "",           "",
+          "",           "25",
+          "00/00",      "0",
+          "?",          ""};
 }
 
 std::string donorFile(int records) {
@@ -80,7 +86,8 @@ TEST_F(UtilityBrowseTest, EveryPagingKeyWrapsAroundTheTable) {
     const std::string row5 = "Record #: " + std::to_string(s.record) + "   of  4";
     ASSERT_TRUE(edit.waitFor([&] {
       return edit.screen().row(8).starts_with(row8) && edit.screen().row(5).ends_with(row5);
-    })) << testing::PrintToString(s.keys) << ": " << shownRecord(edit);
+    })) << testing::PrintToString(s.keys)
+        << ": " << shownRecord(edit);
   }
   edit.type("q");
   EXPECT_EQ(edit.waitExit(), 0);
@@ -97,7 +104,9 @@ TEST_F(UtilityBrowseTest, OneRecordStaysOnEveryKey) {
     EXPECT_TRUE(edit.waitFor([&] {
       return edit.screen().row(5).ends_with("Record #: 1   of  1") &&
              edit.screen().row(8).starts_with("First Name: DONOR1 ");
-    })) << testing::PrintToString(key) << "\n" << edit.screen().screenText();
+    })) << testing::PrintToString(key)
+        << "\n"
+        << edit.screen().screenText();
   }
   edit.type("\x1b");
   EXPECT_EQ(edit.waitExit(), 0);
@@ -162,14 +171,18 @@ TEST_F(UtilityBrowseTest, LetterAndEnvelopeGoToThePrinterAndLeaveTheScreen) {
   const std::string before = edit.screen().screenText();
   edit.type("lV");
   ASSERT_TRUE(edit.waitFor([&] {
-    return readFile(dir_ + "/printer.out").find("DONOR2 LAST\r\n" + std::string(38, ' ') +
-                                                 "1 MAIN ST") != std::string::npos;
+    return readFile(dir_ + "/printer.out")
+               .find("DONOR2 LAST\r\n" + std::string(38, ' ') + "1 MAIN ST") != std::string::npos;
   })) << readFile(dir_ + "/printer.out");
   const std::string printed = readFile(dir_ + "/printer.out");
   EXPECT_TRUE(printed.starts_with("\r\n\r\n\r\n\r\n\r\n\r\n  ")) << printed;
   EXPECT_NE(printed.find("  DEAR DONOR2,\r\n"), std::string::npos);
   EXPECT_NE(printed.find("personal check or money order.\r\n"), std::string::npos);
-  EXPECT_NE(printed.find("\f\r\nDana Reyes\r\nHarbor Light BBS\r\n12 Quay Street\r\nPortsmouth, NH 03801\r\n"), std::string::npos) << printed;
+  EXPECT_NE(
+      printed.find(
+          "\f\r\nDana Reyes\r\nHarbor Light BBS\r\n12 Quay Street\r\nPortsmouth, NH 03801\r\n"),
+      std::string::npos)
+      << printed;
   EXPECT_EQ(edit.screen().screenText(), before);
   edit.type("q");
   EXPECT_EQ(edit.waitExit(), 0);

@@ -25,9 +25,15 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 DonorRecord pledge(int n) {
-  return {kRecordMark, "10:00:00", "01-02-1995", "OLD" + std::to_string(n), "LAST",
-          "1 MAIN ST", "DOVER", "NH", "03820", "603-555-0100", "", "", "", "25", "00/00", "0",
-          "?", ""};
+  return {kRecordMark,  "10:00:00",
+          "01-02-1995", "OLD" + std::to_string(n),
+          "LAST",       "1 MAIN ST",
+          "DOVER",      "NH",
+          "03820",      "603-555-0100",
+          "",           "",
+          "",           "25",
+          "00/00",      "0",
+          "?",          ""};
 }
 
 std::string donorFile(int records) {
@@ -149,8 +155,8 @@ TEST(UtilityCrash, KilledDuringSavesDonorFileIsOldOrNewAndWhole) {
 
     const std::string now = readFile(dir + "/donor.dat");
     EXPECT_TRUE(now == old || now == changed)
-        << "seed " << seed << ", round " << round << ", killed after " << delay << " us: "
-        << now.size() << " bytes";
+        << "seed " << seed << ", round " << round << ", killed after " << delay
+        << " us: " << now.size() << " bytes";
     now == old ? ++sawOld : ++sawNew;
     // Whatever is left beside it is a temporary file, never the donor file.
     for (const auto& entry : fs::directory_iterator(dir)) {

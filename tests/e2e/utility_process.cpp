@@ -82,16 +82,17 @@ bool UtilityProcess::waitForText(const std::string& text, std::chrono::milliseco
   return waitFor([&] { return terminal_.screenText().find(text) != std::string::npos; }, limit);
 }
 
-bool UtilityProcess::waitForRow(int row, const std::string& text,
-                                std::chrono::milliseconds limit) {
+bool UtilityProcess::waitForRow(int row, const std::string& text, std::chrono::milliseconds limit) {
   return waitFor([&] { return terminal_.row(row) == text; }, limit);
 }
 
 int UtilityProcess::waitExit(std::chrono::milliseconds limit) {
-  waitFor([&] {
-    reap();
-    return exited_;
-  }, limit);
+  waitFor(
+      [&] {
+        reap();
+        return exited_;
+      },
+      limit);
   return exited_ ? status_ : -1;
 }
 

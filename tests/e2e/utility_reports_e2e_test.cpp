@@ -1,7 +1,7 @@
 // almsedit's reports: the S, P, T and R keys on a real terminal, and the
 // non-interactive --report and --csv forms run as a script would.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 
 DonorRecord pledge(int n, const char* cardNumber, const char* pledged, const char* received) {
-  return {kRecordMark, "10:00:00", "01-02-1995", "DONOR" + std::to_string(n), "LAST",
-          "1 MAIN ST", "DOVER", "NH", "03820", "603-555-0100", "", "", cardNumber, pledged,
-          "00/00", received, "?", ""};
+  return {kRecordMark,  "10:00:00",
+          "01-02-1995", "DONOR" + std::to_string(n),
+          "LAST",       "1 MAIN ST",
+          "DOVER",      "NH",
+          "03820",      "603-555-0100",
+          "",           "",
+          cardNumber,   pledged,
+          "00/00",      received,
+          "?",          ""};
 }
 
 std::string donorFile(int records) {
@@ -87,8 +93,10 @@ Captured runAlmsedit(const std::string& dir, std::vector<std::string> args) {
   Captured c;
   // Standard error is one line at most; the report can outgrow a pipe's buffer.
   char buf[65536];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) c.out.append(buf, static_cast<size_t>(n));
-  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) c.err.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    c.out.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;)
+    c.err.append(buf, static_cast<size_t>(n));
   close(out[0]);
   close(err[0]);
   int status = 0;
@@ -130,10 +138,10 @@ TEST_F(UtilityReportsTest, RecordToPrinterAndTextToDisk) {
   edit.type("\x1b[6~");  // PgDn: record 2
   ASSERT_TRUE(edit.waitForText("Record #: 2   of  2"));
   edit.type("rTt");
-  ASSERT_TRUE(edit.waitFor([&] {
-    return readFile(path("DONOR.TXT")).find("Memo", 800) != std::string::npos;
-  }));
-  const std::string block = readFile(path("DONOR.TXT")).substr(0, readFile(path("DONOR.TXT")).size() / 2);
+  ASSERT_TRUE(edit.waitFor(
+      [&] { return readFile(path("DONOR.TXT")).find("Memo", 800) != std::string::npos; }));
+  const std::string block =
+      readFile(path("DONOR.TXT")).substr(0, readFile(path("DONOR.TXT")).size() / 2);
   EXPECT_EQ(readFile(path("DONOR.TXT")), block + block);
   EXPECT_NE(block.find("               Name: DONOR2 LAST\r\n"), std::string::npos);
   EXPECT_EQ(fs::status(path("DONOR.TXT")).permissions() & fs::perms::all,
@@ -211,12 +219,18 @@ TEST_F(UtilityReportsTest, NonInteractiveFormsRefuseWithOneLine) {
     std::string error;
   };
   const Case cases[] = {
-      {"missing file, report", {"--report"}, false,
+      {"missing file, report",
+       {"--report"},
+       false,
        "almsedit: donor.dat not found in this directory\n"},
-      {"missing file, csv", {"--csv", "books.csv"}, false,
+      {"missing file, csv",
+       {"--csv", "books.csv"},
+       false,
        "almsedit: donor.dat not found in this directory\n"},
       {"csv without a file name", {"--csv"}, true, "almsedit: --csv needs a file name\n"},
-      {"csv over the donor file", {"--csv", "DONOR.DAT"}, true,
+      {"csv over the donor file",
+       {"--csv", "DONOR.DAT"},
+       true,
        "almsedit: DONOR.DAT is the donor file itself; choose another name\n"},
   };
   for (const Case& c : cases) {

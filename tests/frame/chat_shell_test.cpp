@@ -27,7 +27,9 @@ class TimedLine : public test::ScriptedLine {
   void sysopPresses(int at, std::vector<uint16_t> codes) {
     events_.push_back({at, {}, std::move(codes), {}});
   }
-  void then(int at, std::function<void()> look) { events_.push_back({at, {}, {}, std::move(look)}); }
+  void then(int at, std::function<void()> look) {
+    events_.push_back({at, {}, {}, std::move(look)});
+  }
   // A fresh timetable counted from now.
   void restart() {
     events_.clear();
@@ -86,7 +88,9 @@ class ChatShellTest : public ::testing::Test, public test::SessionFixture {
     fw.chatShell.sysopChat();
   }
   // A line of input in progress: at most 20 characters, the given time limit.
-  void readLine(int32_t timeLimit) { fw.input.getInput(20, timeLimit, 10, 0, 0, "", 11, 0, 0, 0, 1); }
+  void readLine(int32_t timeLimit) {
+    fw.input.getInput(20, timeLimit, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  }
   const std::string& sent() const { return talk.sent; }
   static int count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -195,13 +199,10 @@ TEST_F(ChatShellTest, RepaintKeepsEveryColourAndBlinking) {
     int row, col;
     Cell cell;
   } painted[] = {
-      {1, 1, {'B', 0x9E}},    // the first cell blinks: the run starts without
-      {1, 80, {'E', 0x4F}},   // a colour change in the last column
-      {2, 1, {'S', 0x1E}},
-      {12, 40, {'%', 0x1E}},  // colour code characters come out as they are
-      {12, 41, {'}', 0x0A}},
-      {23, 79, {'X', 0x8C}},
-      {23, 80, {'Y', 0x07}},
+      {1, 1, {'B', 0x9E}},   // the first cell blinks: the run starts without
+      {1, 80, {'E', 0x4F}},  // a colour change in the last column
+      {2, 1, {'S', 0x1E}},   {12, 40, {'%', 0x1E}},  // colour code characters come out as they are
+      {12, 41, {'}', 0x0A}}, {23, 79, {'X', 0x8C}}, {23, 80, {'Y', 0x07}},
   };
   for (const auto& p : painted) saved[static_cast<size_t>((p.row - 1) * 80 + p.col - 1)] = p.cell;
   fw.chatShell.repaintScreen(saved);

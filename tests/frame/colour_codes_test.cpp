@@ -25,9 +25,9 @@ TEST(AnsiColour, OutOfTableValuesAndColourOff) {
     bool colour;
     std::string expected;
   } cases[] = {
-      {16, 0, true, E + "[1;37;40m"},   // any other fg is bright white
+      {16, 0, true, E + "[1;37;40m"},  // any other fg is bright white
       {-1, 3, true, E + "[1;37;46m"},
-      {2, 8, true, E + "[0;32;40m"},    // any other bg is black
+      {2, 8, true, E + "[0;32;40m"},  // any other bg is black
       {2, -1, true, E + "[0;32;40m"},
       {14, 1, false, E + "[1;37;40m"},  // colour off: always bright white on black
   };
@@ -64,14 +64,14 @@ TEST(ColourCodes, Cases) {
   } cases[] = {
       {"@abc", 15, true, false, kWhite + "@abc", "@abc"},
       {"*@abc@", 15, true, false, kWhite + kReset + kCyan + "abc" + kReset + kWhite, "abc"},
-      {"%*@abc@", 15, true, false,
-       kWhite + kReset + E + "[5;36;40m" + "abc" + kReset + kWhite, "abc"},
-      {"*%@abc@", 15, true, false,
-       kWhite + kReset + E + "[5;36;40m" + "abc" + kReset + kWhite, "abc"},
+      {"%*@abc@", 15, true, false, kWhite + kReset + E + "[5;36;40m" + "abc" + kReset + kWhite,
+       "abc"},
+      {"*%@abc@", 15, true, false, kWhite + kReset + E + "[5;36;40m" + "abc" + kReset + kWhite,
+       "abc"},
       {"%@abc@", 15, true, false,
        kWhite + kReset + kBrightCyan + E + "[5;36;40m" + "abc" + kReset + kWhite, "abc"},
-      {"x@abc@y", 15, true, false, kWhite + "x" + kReset + kBrightCyan + "abc" + kReset + kWhite + "y",
-       "xabcy"},
+      {"x@abc@y", 15, true, false,
+       kWhite + "x" + kReset + kBrightCyan + "abc" + kReset + kWhite + "y", "xabcy"},
       {"@abc@", 15, false, false, kWhite + "@abc@", "@abc@"},
       {"@abc@", 15, true, true, kWhite + "@abc@", "@abc@"},
       // A modifier not followed by a code character stays.
@@ -93,8 +93,8 @@ TEST(ColourCodes, PressEnterPromptReturnsToTheCallersBlinkingColour) {
   const ColouredText got =
       renderColourCodes(" Press (%}ENTER}) to Continue ", 12, 0, true, true, false, true);
   const std::string own = E + "[1;31;40m" + E + "[5;31;40m";
-  EXPECT_EQ(got.coloured, own + " Press (" + kReset + E + "[1;37;40m" + E + "[5;37;40m" +
-                              "ENTER" + kReset + own + ") to Continue ");
+  EXPECT_EQ(got.coloured, own + " Press (" + kReset + E + "[1;37;40m" + E + "[5;37;40m" + "ENTER" +
+                              kReset + own + ") to Continue ");
   EXPECT_EQ(got.plain, " Press (ENTER) to Continue ");
 }
 

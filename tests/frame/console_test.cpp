@@ -48,9 +48,14 @@ TEST_F(ConsoleTest, StatusLineLayout) {
   session.logonMinute = 9 * 60 + 5;
   clock.set({1994, 12, 10, 9, 35, 40});  // 20 minutes in the door
   console().refreshStatus();
-  EXPECT_EQ(row(24), layout({{1, "3 (2400) JOHN DOE"}, {33, "Almsgate v2.0"}, {71, " 30"}, {75, "09:05"}}));
-  EXPECT_EQ(row(25), layout({{1, "G"}, {3, "(12-09-94)"}, {15, "Sec(0)=20"},
-                             {27, "Times On= 5   Up:Dn= 2 : 7 "}, {60, "HOME=Help"}, {71, " 40"},
+  EXPECT_EQ(row(24),
+            layout({{1, "3 (2400) JOHN DOE"}, {33, "Almsgate v2.0"}, {71, " 30"}, {75, "09:05"}}));
+  EXPECT_EQ(row(25), layout({{1, "G"},
+                             {3, "(12-09-94)"},
+                             {15, "Sec(0)=20"},
+                             {27, "Times On= 5   Up:Dn= 2 : 7 "},
+                             {60, "HOME=Help"},
+                             {71, " 40"},
                              {75, "09:35"}}));
   EXPECT_EQ(attr(24, 1), 0x4E);
   EXPECT_EQ(attr(24, 2), 0x4E);
@@ -103,8 +108,8 @@ TEST_F(ConsoleTest, TimesOnForms) {
   struct Case {
     int16_t timesOn;
     std::string text;
-  } cases[] = {{5, " 5 "}, {0, " 0 "}, {10, "10"}, {99, "99"}, {999, "999"},
-               {1000, "1,000"}, {9999, "9,999"}, {12345, "12,345"}};
+  } cases[] = {{5, " 5 "},   {0, " 0 "},      {10, "10"},      {99, "99"},
+               {999, "999"}, {1000, "1,000"}, {9999, "9,999"}, {12345, "12,345"}};
   for (const Case& c : cases) {
     session.timesOn = c.timesOn;
     console().refreshStatus();
@@ -163,9 +168,15 @@ TEST_F(ConsoleTest, HelpLineForOtherTypes) {
   session.callerAlarm = -1;
   console().toggleHelpLine();
   EXPECT_EQ(fw.state.helpLineShown, 1);
-  EXPECT_EQ(row(24), layout({{1, "3  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
-                                 "\x1b = Subtract Level "}}));
-  EXPECT_EQ(row(25), layout({{1, "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[Y]  F8=Dump  F9=Display  F10=Chat"}}));
+  EXPECT_EQ(row(24),
+            layout({{1,
+                     "3  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
+                     "\x1b = Subtract Level "}}));
+  EXPECT_EQ(
+      row(25),
+      layout(
+          {{1,
+            "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[Y]  F8=Dump  F9=Display  F10=Chat"}}));
   console().toggleHelpLine();
   EXPECT_EQ(fw.state.helpLineShown, 0);
   EXPECT_EQ(at(25, 60, 9), "HOME=Help");
@@ -242,10 +253,8 @@ TEST_F(ConsoleTest, ExitMarkKeys) {
     uint16_t key;
     std::string before, after;
   } cases[] = {
-      {dropfile_type::pcboardSys, kAltX, " ", "X"},
-      {dropfile_type::pcboardSys, kAltX, "X", " "},
-      {dropfile_type::usersSys, kAltN, " ", "N"},
-      {dropfile_type::usersSys, kAltN, "X", "N"},
+      {dropfile_type::pcboardSys, kAltX, " ", "X"}, {dropfile_type::pcboardSys, kAltX, "X", " "},
+      {dropfile_type::usersSys, kAltN, " ", "N"},   {dropfile_type::usersSys, kAltN, "X", "N"},
       {dropfile_type::doorSys, kAltX, " ", " "},
   };
   for (const Case& c : cases) {

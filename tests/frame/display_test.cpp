@@ -42,7 +42,9 @@ class DisplayTest : public ::testing::Test, public test::FrameFixture {
     // The screen clears recompute the session clock from here.
     session.doorStartMinute = session.logonMinute = static_cast<int16_t>(minuteOfDay(clock.now()));
   }
-  void write(const std::string& name, const std::string& bytes) { test::writeFile(dir_ / name, bytes); }
+  void write(const std::string& name, const std::string& bytes) {
+    test::writeFile(dir_ / name, bytes);
+  }
   std::string& sent() { return line->sent; }
   bool screenHas(std::string_view text) const {
     for (int r = 1; r <= 25; ++r)
@@ -106,7 +108,9 @@ TEST_F(DisplayTest, TextLinesGoOutWithAZeroByteAndTheLocalCopyInBrightWhite) {
 }
 
 TEST_F(DisplayTest, ControlZEndsATextFile) {
-  write("TEXT", "a\r\nb\r\n\x1a" "after the end\r\n");
+  write("TEXT",
+        "a\r\nb\r\n\x1a"
+        "after the end\r\n");
   fw.display.showTextFile("TEXT", 0, 0);
   EXPECT_EQ(sent().find("after"), std::string::npos);
   EXPECT_NE(sent().find("b" + Z + "\r\n"), std::string::npos);
@@ -200,7 +204,10 @@ TEST_F(DisplayTest, AnsiFileIsSentWholeOnce) {
 }
 
 TEST_F(DisplayTest, AnsiFileKeepsZeroBytesAndControlZ) {
-  const std::string bytes = std::string("ab\0c\x1a" "SAUCE", 10);
+  const std::string bytes = std::string(
+      "ab\0c\x1a"
+      "SAUCE",
+      10);
   write("ART", bytes);
   fw.display.sendAnsiFile("ART", 0);
   EXPECT_EQ(sent(), bytes);
@@ -211,8 +218,8 @@ TEST_F(DisplayTest, CallerStopsAnAnsiFileAfterTheCurrentBlock) {
     std::vector<int> typed;
     std::size_t sentBytes;
   } cases[] = {
-      {{-1, ' '}, 256},     {{-1, -1, 'Q'}, 512}, {{'q'}, 0},       {{-1, 'X'}, 256},
-      {{-1, 'x'}, 256},     {{'a', 'b', 'c'}, 600}, {{-1, 27}, 600},
+      {{-1, ' '}, 256}, {{-1, -1, 'Q'}, 512},   {{'q'}, 0},      {{-1, 'X'}, 256},
+      {{-1, 'x'}, 256}, {{'a', 'b', 'c'}, 600}, {{-1, 27}, 600},
   };
   const std::string bytes = patternBytes(600);
   write("ART", bytes);

@@ -16,8 +16,8 @@ namespace alms::test {
 
 class ScriptedLine : public CallerLine {
  public:
-  std::string sent;              // every byte the door sent
-  std::deque<int> input;         // bytes the caller "types"; -1 = nothing this look
+  std::string sent;       // every byte the door sent
+  std::deque<int> input;  // bytes the caller "types"; -1 = nothing this look
   bool lost = false;
   bool dtr = true;
   bool closed = false;
@@ -81,8 +81,9 @@ struct FrameFixture {
   LocalConsole local{makeTerminal()};
   CallerSession session;
   ScriptedLine* line = nullptr;  // owned by fw.serial
-  DoorFramework fw{session, clock, waiter, env, local,
-                   [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
+  DoorFramework fw{
+      session, clock, waiter,
+      env,     local, [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
 
   FrameFixture() {
     session.ansiMode = -1;

@@ -17,7 +17,8 @@ namespace {
 // the k-th carrier check, just before that check reads the queue.
 class ArrivingLine : public CallerLine {
  public:
-  ArrivingLine(int arriveAtCheck, std::string key) : arriveAt_(arriveAtCheck), key_(std::move(key)) {}
+  ArrivingLine(int arriveAtCheck, std::string key)
+      : arriveAt_(arriveAtCheck), key_(std::move(key)) {}
   void close() override {}
   void flushInput() override { kernel_.clear(), buffer_.clear(); }
   bool byteAvailable() override {
@@ -83,8 +84,9 @@ TEST_P(InputRace, KeyArrivingDuringTheCarrierCheckIsTakenAtOnce) {
   session.keyboardTimeout = 180;
   session.minutesLeft = session.minutesLeftNow = 60;
   session.doorStartMinute = session.logonMinute = 9 * 60 + 15;
-  DoorFramework fw{session, clock, waiter, env, local,
-                   [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
+  DoorFramework fw{
+      session, clock, waiter,
+      env,     local, [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
   auto line = std::make_unique<ArrivingLine>(GetParam(), "Y");
   watched = line.get();
   fw.serial.attach(std::move(line));
@@ -109,8 +111,10 @@ TEST(AnsiCheckRace, ReplyArrivingDuringTheCarrierCheckEndsTheWaitAtOnce) {
     LocalConsole local{std::make_unique<HeadlessTerminal>()};
     CallerSession session;
     session.localOnly = 0;
-    DoorFramework fw{session, clock, waiter, env, local,
-                     [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
+    DoorFramework fw{
+        session, clock,
+        waiter,  env,
+        local,   [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
     auto line = std::make_unique<ArrivingLine>(at, "\x1b[1;1R");
     watched = line.get();
     fw.serial.attach(std::move(line));

@@ -47,12 +47,16 @@ TEST_F(InputTest, CallerBytesTable) {
   struct Case {
     std::string typed, expected;
   } cases[] = {
-      {"ab\x80\xff" "c\r", "abc"},        // 128 and above are ignored
-      {"ab\x7f\r", "a"},                 // DEL (127) erases like backspace
-      {"\x7f" "ab\x7f\bc\r", "c"},        // mixed with backspace, on empty text too
-      {E + "[A\r", "[A"},                 // a cursor key leaves its two printable bytes
-      {"\x01\x02x\x1f\r", "x"},           // other control bytes are ignored
-      {"\b\bab\r", "ab"},                 // backspace on empty text does nothing
+      {"ab\x80\xff"
+       "c\r",
+       "abc"},            // 128 and above are ignored
+      {"ab\x7f\r", "a"},  // DEL (127) erases like backspace
+      {"\x7f"
+       "ab\x7f\bc\r",
+       "c"},                     // mixed with backspace, on empty text too
+      {E + "[A\r", "[A"},        // a cursor key leaves its two printable bytes
+      {"\x01\x02x\x1f\r", "x"},  // other control bytes are ignored
+      {"\b\bab\r", "ab"},        // backspace on empty text does nothing
       {"abc\b\r", "ab"},
   };
   for (const Case& c : cases) {

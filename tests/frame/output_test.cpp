@@ -96,8 +96,8 @@ TEST_F(OutputTest, CentringUsesThePlainLength) {
   } cases[] = {{79, 1}, {80, 1}, {78, 1}, {70, 5}, {1, 39}, {81, 7}};
   for (const auto& c : cases) {
     fw.state.cursorCol = 7;
-    out().putText(std::string(static_cast<std::size_t>(c.length), 'x'), 15, 0, 0, 0, 2, 0, 0, 1,
-                  0, 0);
+    out().putText(std::string(static_cast<std::size_t>(c.length), 'x'), 15, 0, 0, 0, 2, 0, 0, 1, 0,
+                  0);
     EXPECT_EQ(fw.state.cursorCol, std::min(80, c.column + c.length)) << c.length;
   }
   sent().clear();
@@ -175,7 +175,7 @@ TEST_F(OutputTest, ClearScreenFoldsTheBackground) {
   struct Case {
     int bg;
     std::string selection;
-  } cases[] = {{0, "[1;37;40m"}, {12, "[1;37;41m"}, {17, "[1;37;44m"},
+  } cases[] = {{0, "[1;37;40m"},  {12, "[1;37;41m"}, {17, "[1;37;44m"},
                {27, "[1;37;46m"}, {40, "[1;37;40m"}, {7, "[1;37;47m"}};
   for (const auto& c : cases) {
     sent().clear();
@@ -209,8 +209,8 @@ TEST_F(OutputTest, ClearToEolPositionsTheCallerAndKeepsTheCursor) {
   out().putText("", 15, 0, 0, 0, 12, 30, 0, 0, 0, 0);
   sent().clear();
   out().clearToEol(7, 4, 1);
-  EXPECT_EQ(sent(), E + "[7;4f" + E + "[0m" + E + "[1;37;44m" + E + "[0K" + E + "[12;30f" + E +
-                        "[0m");
+  EXPECT_EQ(sent(),
+            E + "[7;4f" + E + "[0m" + E + "[1;37;44m" + E + "[0K" + E + "[12;30f" + E + "[0m");
   EXPECT_EQ(row(7).substr(0, 5), "abc  ");
   EXPECT_EQ(at(7, 4).attr, 0x1F);
   EXPECT_EQ(fw.state.cursorRow, 12);
@@ -241,9 +241,12 @@ TEST_F(OutputTest, DrawBoxPiecesPerStyle) {
     int style;
     std::string pieces;
   } cases[] = {
-      {1, "\xDA\xBF\xC0\xD9\xB3\xC4"}, {2, "\xC9\xBB\xC8\xBC\xBA\xCD"},
-      {3, "\xD6\xB7\xD3\xBD\xBA\xC4"}, {4, "\xD5\xB8\xD4\xBE\xB3\xCD"},
-      {0, "      "},                   {7, "      "},
+      {1, "\xDA\xBF\xC0\xD9\xB3\xC4"},
+      {2, "\xC9\xBB\xC8\xBC\xBA\xCD"},
+      {3, "\xD6\xB7\xD3\xBD\xBA\xC4"},
+      {4, "\xD5\xB8\xD4\xBE\xB3\xCD"},
+      {0, "      "},
+      {7, "      "},
   };
   for (const auto& c : cases) {
     local.screen().clearAll(0x07);

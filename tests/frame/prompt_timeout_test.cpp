@@ -75,8 +75,9 @@ class PromptTimeout : public ::testing::Test {
   HeadlessTerminal* terminal = new HeadlessTerminal;
   LocalConsole local{std::unique_ptr<SysopTerminal>(terminal)};
   CallerSession session;
-  DoorFramework fw{session, clock, waiter, env, local,
-                   [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
+  DoorFramework fw{
+      session, clock, waiter,
+      env,     local, [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
 };
 
 TEST_F(PromptTimeout, TimeOutAsksTheSamePromptAgainWithTheTypingTakenBack) {
@@ -110,7 +111,7 @@ TEST_F(PromptTimeout, TypingKeepsTheCallerInButNotTheTypedText) {
 
 TEST_F(PromptTimeout, ChatTimeDoesNotCountAgainstThePrompt) {
   keys("a");
-  terminal->pushKey(0x4400);  // F10: chat with the caller
+  terminal->pushKey(0x4400);                    // F10: chat with the caller
   waiter.at(100'000, [&] { keys("\x1b\r"); });  // ESC ends the chat, Enter its last page
   waiter.at(140'000, [&] { keys("b\r"); });
   ASSERT_TRUE(ask());

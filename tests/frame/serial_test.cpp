@@ -88,7 +88,7 @@ TEST_F(SerialTest, CarrierEventRaisedOnlyWhenArmed) {
   } cases[] = {
       {true, [](SerialService& s) { s.sendText("x"); }, true},
       {true, [](SerialService& s) { s.charAvailable(); }, true},
-      {true, [](SerialService& s) { s.readChar(); }, false},     // a read takes what is there
+      {true, [](SerialService& s) { s.readChar(); }, false},  // a read takes what is there
       {false, [](SerialService& s) { s.sendText("x"); }, false},
       {true, [](SerialService& s) { s.carrierLost(); }, false},  // polling is not an event
   };
@@ -149,8 +149,8 @@ TEST(DoorLineOpener, Door32HandleMustMatchItsCommType) {
     int handle;
     bool opens;
   } cases[] = {
-      {2, sockets[0], true},      {1, sockets[0], true},  {1, pipeFds[0], true},
-      {2, pipeFds[0], false},     {2, closedFds[0], false}, {1, closedFds[0], false},
+      {2, sockets[0], true},  {1, sockets[0], true},    {1, pipeFds[0], true},
+      {2, pipeFds[0], false}, {2, closedFds[0], false}, {1, closedFds[0], false},
   };
   const Environment env;
   for (const auto& c : cases) {

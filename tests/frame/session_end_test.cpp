@@ -24,9 +24,7 @@ class SessionEndTest : public ::testing::Test, public test::FrameFixture {
     session.dropFileType = dropfile_type::chainTxt;
     fw.commandLine = parseCommandLine("ALMSG.CFG");
   }
-  void endSession(std::string_view mode) {
-    EXPECT_THROW(fw.ending.endSession(mode), ProgramExit);
-  }
+  void endSession(std::string_view mode) { EXPECT_THROW(fw.ending.endSession(mode), ProgramExit); }
   void reportError(int number, int location) {
     EXPECT_THROW(fw.ending.reportError(number, location), ProgramExit);
   }

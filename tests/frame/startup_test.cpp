@@ -58,8 +58,8 @@ TEST(CheckStandardLine, FdWithAClosedStandardDescriptorFails) {
   const CommandLine com = parseCommandLine("ALMSG.CFG");
   EXPECT_NO_THROW(checkStandardLine(fd, {true, true, false}));
   EXPECT_NO_THROW(checkStandardLine(com, {false, false, true}));
-  for (const StandardDescriptors closed : {StandardDescriptors{false, true, true},
-                                           StandardDescriptors{true, false, true}}) {
+  for (const StandardDescriptors closed :
+       {StandardDescriptors{false, true, true}, StandardDescriptors{true, false, true}}) {
     try {
       checkStandardLine(fd, closed);
       ADD_FAILURE() << "no failure";
@@ -73,10 +73,38 @@ TEST(CheckStandardLine, FdWithAClosedStandardDescriptorFails) {
 // A DOOR.SYS for a remote caller on COM1.
 std::vector<std::string> doorSys(const std::string& rate = "19200",
                                  const std::string& name = "JOHN CALLER") {
-  return {"COM1:", rate,  "8",        "1",        "19200",    "Y",   "N",  "N",  "N",
-          name,    "DOVER, NH", "603-555-0100", "603-555-0101", "SECRET", "20", "12",
-          "12/09/94", "3600", "60", "GR", "23", "N", "1,2,3,4,5,6,7", "1", "12/31/99",
-          "42", "Z", "3", "17", "0", "2048", "01/01/60"};
+  return {"COM1:",
+          rate,
+          "8",
+          "1",
+          "19200",
+          "Y",
+          "N",
+          "N",
+          "N",
+          name,
+          "DOVER, NH",
+          "603-555-0100",
+          "603-555-0101",
+          "SECRET",
+          "20",
+          "12",
+          "12/09/94",
+          "3600",
+          "60",
+          "GR",
+          "23",
+          "N",
+          "1,2,3,4,5,6,7",
+          "1",
+          "12/31/99",
+          "42",
+          "Z",
+          "3",
+          "17",
+          "0",
+          "2048",
+          "01/01/60"};
 }
 
 class StartupTest : public ::testing::Test, public test::SessionFixture {
@@ -159,7 +187,7 @@ TEST_F(StartupTest, MissingDropFileIsReportedWithItsPlaceCode) {
     std::string path;
     int placeCode;
   } cases[] = {
-      {"C:\\BBS\\DOOR.SYS", 30},   {"X:\\BBS\\MYDOOR.SYS", 30}, {"C:\\WC\\DORINFO1.DEF", 40},
+      {"C:\\BBS\\DOOR.SYS", 30},     {"X:\\BBS\\MYDOOR.SYS", 30},   {"C:\\WC\\DORINFO1.DEF", 40},
       {"C:\\RBBS\\DORINFO.DEF", 40}, {"C:\\BBS\\CALLINFO.BBS", 20}, {"C:\\BBS\\CHAIN.TXT", 130},
   };
   for (const Case& c : cases) {
@@ -171,8 +199,9 @@ TEST_F(StartupTest, MissingDropFileIsReportedWithItsPlaceCode) {
     fx.fw.commandLine = parseCommandLine("ALMSG.CFG");
     const int64_t start = fx.clock.monotonicMs();
     EXPECT_THROW(startSession(fx.fw), ProgramExit) << c.path;
-    EXPECT_NE(here.read("LINTEL.ERR").find("ERROR #  53  in Line" + numberText(c.placeCode) + " ON"),
-              std::string::npos)
+    EXPECT_NE(
+        here.read("LINTEL.ERR").find("ERROR #  53  in Line" + numberText(c.placeCode) + " ON"),
+        std::string::npos)
         << c.path;
     EXPECT_GE(fx.clock.monotonicMs() - start, delaySecondsMs(4)) << c.path;
   }
@@ -191,11 +220,9 @@ TEST_F(StartupTest, GtUserPortAndNodeFromTheConfiguration) {
     std::vector<std::string> more;
     int16_t port, node;
   } cases[] = {
-      {{}, 1, 1},            // the file ends after line 4
-      {{"2"}, 2, 1},
-      {{"2", "0"}, 2, 1},    // not positive
-      {{"-3", "4"}, 1, 4},
-      {{"3", "4", "0"}, 3, 4},
+      {{}, 1, 1},                               // the file ends after line 4
+      {{"2"}, 2, 1},       {{"2", "0"}, 2, 1},  // not positive
+      {{"-3", "4"}, 1, 4}, {{"3", "4", "0"}, 3, 4},
   };
   for (const Case& c : cases) {
     test::SessionFixture fx;
@@ -322,7 +349,8 @@ TEST_F(StartupTest, UnknownDropFileTypeShowsTheThreeLines) {
   local.screen().putCells(1, 1, "before", 0x07);
   EXPECT_TRUE(startEnds());
   EXPECT_EQ(row(1).substr(0, 6), "before");  // not cleared
-  EXPECT_TRUE(screenShows("Configuration error!  You must specify the path to one of the following:"));
+  EXPECT_TRUE(
+      screenShows("Configuration error!  You must specify the path to one of the following:"));
   EXPECT_TRUE(screenShows("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
   EXPECT_TRUE(screenShows("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"));
   EXPECT_FALSE(fw.serial.isOpen() && !opens.empty());

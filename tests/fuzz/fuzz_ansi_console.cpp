@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   expectOnScreen(split);
 
   if (whole.cells() != split.cells()) std::abort();
-  if (whole.cursorRow() != split.cursorRow() || whole.cursorCol() != split.cursorCol()) std::abort();
+  if (whole.cursorRow() != split.cursorRow() || whole.cursorCol() != split.cursorCol())
+    std::abort();
   if (whole.attribute() != split.attribute()) std::abort();
   return 0;
 }

@@ -21,10 +21,10 @@ using namespace alms;
 std::string carried(const std::string& field) { return field.substr(0, field.find('"')); }
 
 DonorRecord carried(DonorRecord r) {
-  for (std::string* f : {&r.mark, &r.time, &r.date, &r.firstName, &r.lastName, &r.address,
-                         &r.city, &r.state, &r.zip, &r.phone, &r.cardType, &r.cardExpiry,
-                         &r.cardNumber, &r.amountPledged, &r.bbsExpiry, &r.amountReceived,
-                         &r.memo, &r.cardHolder}) {
+  for (std::string* f :
+       {&r.mark, &r.time, &r.date, &r.firstName, &r.lastName, &r.address, &r.city, &r.state, &r.zip,
+        &r.phone, &r.cardType, &r.cardExpiry, &r.cardNumber, &r.amountPledged, &r.bbsExpiry,
+        &r.amountReceived, &r.memo, &r.cardHolder}) {
     *f = carried(*f);
   }
   return r;

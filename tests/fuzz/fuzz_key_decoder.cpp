@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The ncurses key numbers, any int the library could hand over.
   if (size >= 4) {
     int curses = 0;
-    for (int i = 0; i < 4; ++i) curses = static_cast<int>((static_cast<unsigned>(curses) << 8) | data[i]);
+    for (int i = 0; i < 4; ++i)
+      curses = static_cast<int>((static_cast<unsigned>(curses) << 8) | data[i]);
     if (const auto key = pcKeyFromCurses(curses)) expectPcCode(*key);
     if (const auto key = pcKeyFromCurses(curses & 0x3FF)) expectPcCode(*key);
   }

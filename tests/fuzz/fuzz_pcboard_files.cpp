@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string_view in(reinterpret_cast<const char*>(data), size);
   if (in.size() < 3) return 0;
   // The first three bytes give the lengths of the first three files.
-  std::size_t lengths[3] = {static_cast<unsigned char>(in[0]), static_cast<unsigned char>(in[1]) * 2u,
+  std::size_t lengths[3] = {static_cast<unsigned char>(in[0]),
+                            static_cast<unsigned char>(in[1]) * 2u,
                             static_cast<unsigned char>(in[2]) * 4u};
   in.remove_prefix(3);
   std::string_view parts[3];

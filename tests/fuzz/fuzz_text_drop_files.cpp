@@ -43,9 +43,10 @@ struct Format {
 };
 
 constexpr Format kFormats[] = {
-    {"DOOR.SYS", writeDoorSys},     {"CALLINFO.BBS", writeCallInfo}, {"CHAIN.TXT", nullptr},
-    {"DORINFO2.DEF", writeDorInfo}, {"SFDOORS.DAT", writeSfDoors},   {"USERINFO.DAT", writeUserInfo},
-    {"GTUSER.BBS", nullptr},        {"TRIBBS.SYS", writeTriBbs},
+    {"DOOR.SYS", writeDoorSys},    {"CALLINFO.BBS", writeCallInfo},
+    {"CHAIN.TXT", nullptr},        {"DORINFO2.DEF", writeDorInfo},
+    {"SFDOORS.DAT", writeSfDoors}, {"USERINFO.DAT", writeUserInfo},
+    {"GTUSER.BBS", nullptr},       {"TRIBBS.SYS", writeTriBbs},
 };
 
 }  // namespace

@@ -38,20 +38,18 @@ TEST_P(AnsiAttributes, SelectionGivesThePcAttribute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AnsiAttributes,
-    testing::Values(
-        AttrCase{"plain", "", 0x07},
-        AttrCase{"redOnBlack", E + "[0;31;40m", 0x04},
-        AttrCase{"yellowOnBlue", E + "[1;33;44m", 0x1E},
-        AttrCase{"brightWhiteOnBlack", E + "[1;37;40m", 0x0F},
-        AttrCase{"blackOnWhite", E + "[0;30;47m", 0x70},
-        AttrCase{"cyanOnMagenta", E + "[0;36;45m", 0x53},
-        AttrCase{"blinkingRed", E + "[5;31;40m", 0x84},
-        // Only 0 resets: the second selection keeps the bold of the first.
-        AttrCase{"blinkingBrightRed", E + "[1;31;40m" + E + "[5;31;40m", 0x8C},
-        AttrCase{"resetAfterColour", E + "[1;33;44m" + E + "[0m", 0x07},
-        AttrCase{"emptyIsReset", E + "[1;33;44m" + E + "[m", 0x07},
-        AttrCase{"unknownRenditionIgnored", E + "[0;32;40;7;22m", 0x02},
-        AttrCase{"eachParameterInOrder", E + "[31;0;1m", 0x0F}),
+    testing::Values(AttrCase{"plain", "", 0x07}, AttrCase{"redOnBlack", E + "[0;31;40m", 0x04},
+                    AttrCase{"yellowOnBlue", E + "[1;33;44m", 0x1E},
+                    AttrCase{"brightWhiteOnBlack", E + "[1;37;40m", 0x0F},
+                    AttrCase{"blackOnWhite", E + "[0;30;47m", 0x70},
+                    AttrCase{"cyanOnMagenta", E + "[0;36;45m", 0x53},
+                    AttrCase{"blinkingRed", E + "[5;31;40m", 0x84},
+                    // Only 0 resets: the second selection keeps the bold of the first.
+                    AttrCase{"blinkingBrightRed", E + "[1;31;40m" + E + "[5;31;40m", 0x8C},
+                    AttrCase{"resetAfterColour", E + "[1;33;44m" + E + "[0m", 0x07},
+                    AttrCase{"emptyIsReset", E + "[1;33;44m" + E + "[m", 0x07},
+                    AttrCase{"unknownRenditionIgnored", E + "[0;32;40;7;22m", 0x02},
+                    AttrCase{"eachParameterInOrder", E + "[31;0;1m", 0x0F}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CursorCase {
@@ -72,26 +70,21 @@ TEST_P(AnsiCursor, MovesTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AnsiCursor,
-    testing::Values(CursorCase{"positionF", E + "[5;12f", 5, 12},
-                    CursorCase{"positionH", E + "[23;80H", 23, 80},
-                    CursorCase{"homeWithoutParameters", E + "[H", 1, 1},
-                    CursorCase{"missingColumn", E + "[7H", 7, 1},
-                    CursorCase{"missingRow", E + "[;9H", 1, 9},
-                    CursorCase{"zeroIsOne", E + "[0;0f", 1, 1},
-                    CursorCase{"clampedToScreen", E + "[99;200H", 25, 80},
-                    CursorCase{"up", E + "[A", 9, 40},
-                    CursorCase{"upThree", E + "[3A", 7, 40},
-                    CursorCase{"upClamped", E + "[50A", 1, 40},
-                    CursorCase{"down", E + "[2B", 12, 40},
-                    CursorCase{"downClamped", E + "[50B", 25, 40},
-                    CursorCase{"right", E + "[5C", 10, 45},
-                    CursorCase{"rightClamped", E + "[99C", 10, 80},
-                    CursorCase{"left", E + "[D", 10, 39},
-                    CursorCase{"leftClamped", E + "[99D", 10, 1},
-                    CursorCase{"saveRestore", E + "[s" + E + "[1;1H" + E + "[u", 10, 40},
-                    CursorCase{"hugeNumberClamped", E + "[99999999999999;3H", 25, 3},
-                    CursorCase{"privateFormIgnored", E + "[?25h", 10, 40},
-                    CursorCase{"unknownFinalIgnored", E + "[6n", 10, 40}),
+    testing::Values(
+        CursorCase{"positionF", E + "[5;12f", 5, 12},
+        CursorCase{"positionH", E + "[23;80H", 23, 80},
+        CursorCase{"homeWithoutParameters", E + "[H", 1, 1},
+        CursorCase{"missingColumn", E + "[7H", 7, 1}, CursorCase{"missingRow", E + "[;9H", 1, 9},
+        CursorCase{"zeroIsOne", E + "[0;0f", 1, 1},
+        CursorCase{"clampedToScreen", E + "[99;200H", 25, 80}, CursorCase{"up", E + "[A", 9, 40},
+        CursorCase{"upThree", E + "[3A", 7, 40}, CursorCase{"upClamped", E + "[50A", 1, 40},
+        CursorCase{"down", E + "[2B", 12, 40}, CursorCase{"downClamped", E + "[50B", 25, 40},
+        CursorCase{"right", E + "[5C", 10, 45}, CursorCase{"rightClamped", E + "[99C", 10, 80},
+        CursorCase{"left", E + "[D", 10, 39}, CursorCase{"leftClamped", E + "[99D", 10, 1},
+        CursorCase{"saveRestore", E + "[s" + E + "[1;1H" + E + "[u", 10, 40},
+        CursorCase{"hugeNumberClamped", E + "[99999999999999;3H", 25, 3},
+        CursorCase{"privateFormIgnored", E + "[?25h", 10, 40},
+        CursorCase{"unknownFinalIgnored", E + "[6n", 10, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnsiConsole, ClearScreenClearsTheWindowOnlyAndHomes) {
@@ -147,9 +140,9 @@ TEST(AnsiConsole, ControlByteInsideASequenceEndsItAndActs) {
 }
 
 TEST(AnsiConsole, AnySplitGivesTheSameScreenAsOneWrite) {
-  const std::string stream = "ab" + E + "[5;31;40mcd" + E + "[3;70Hlong text that wraps" +
-                             E + "[s" + E + "[2A" + E + "[1;36;44mq" + E + "[u" + E + "[0K\r\nend" +
-                             E + "[0m" + E + "[2J" + "after";
+  const std::string stream = "ab" + E + "[5;31;40mcd" + E + "[3;70Hlong text that wraps" + E +
+                             "[s" + E + "[2A" + E + "[1;36;44mq" + E + "[u" + E + "[0K\r\nend" + E +
+                             "[0m" + E + "[2J" + "after";
   Result whole;
   whole.console.write(stream);
   for (size_t cut = 0; cut <= stream.size(); ++cut) {

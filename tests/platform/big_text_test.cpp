@@ -17,7 +17,8 @@ TEST(BigText, SetBitsWriteTheFillClearBitsLeaveTheCell) {
   bigText(screen, "A!", "#x", 3, 5, 207);
   for (int pixelRow = 0; pixelRow < 8; ++pixelRow) {
     for (int i = 0; i < 2; ++i) {
-      const uint8_t bits = glyph8x8(static_cast<uint8_t>("A!"[i]))[static_cast<std::size_t>(pixelRow)];
+      const uint8_t bits =
+          glyph8x8(static_cast<uint8_t>("A!"[i]))[static_cast<std::size_t>(pixelRow)];
       for (int bit = 0; bit < 8; ++bit) {
         const Cell c = screen.cell(3 + pixelRow, 5 + 8 * i + bit);
         if (bits & (0x80 >> bit)) {

@@ -48,14 +48,15 @@ TEST(ComLineAddress, ValuesAndDefaults) {
   };
   for (const auto& c : cases) {
     const Environment env = c.value ? withCom(c.port, *c.value) : Environment{};
-    EXPECT_EQ(comLineAddress(c.port, env), c.expected) << c.port << " " << c.value.value_or("unset");
+    EXPECT_EQ(comLineAddress(c.port, env), c.expected)
+        << c.port << " " << c.value.value_or("unset");
   }
 }
 
 TEST(ComLineAddress, MalformedOrUnknownIsDeviceUnavailable) {
   const std::pair<int, std::string> cases[] = {
-      {1, "fd:"}, {1, "fd:x"}, {1, "fd:-1"}, {1, "fd:3x"}, {1, "fd:99999999999"},
-      {1, "telnet:"}, {5, ""}, {-1, ""},
+      {1, "fd:"},     {1, "fd:x"}, {1, "fd:-1"}, {1, "fd:3x"}, {1, "fd:99999999999"},
+      {1, "telnet:"}, {5, ""},     {-1, ""},
   };
   for (const auto& [port, value] : cases) {
     try {
@@ -85,8 +86,12 @@ TEST(OpenComLine, DescriptorLineUsesTheBbsDescriptorAndLeavesItOpen) {
   auto line = openComLine(1, LineSettings{}, withCom(1, "fd:" + std::to_string(s.door)));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->pollFd(), s.door);
-  put(s.peer, "\xff" "1");
-  EXPECT_EQ(readAll(*line), "\xff" "1");  // plain bytes: no telnet decoding
+  put(s.peer,
+      "\xff"
+      "1");
+  EXPECT_EQ(readAll(*line),
+            "\xff"
+            "1");  // plain bytes: no telnet decoding
   line->send("\xff");
   EXPECT_EQ(takeWaiting(s.peer), "\xff");
   line->close();
@@ -100,8 +105,9 @@ TEST(OpenComLine, InheritedLineIsNotPassedToTheShell) {
   for (const std::string prefix : {"fd:", "telnet:"}) {
     SocketPair s;
     auto line = openComLine(1, LineSettings{}, withCom(1, prefix + std::to_string(s.door)));
-    const std::string script = "if [ -e /proc/$$/fd/" + std::to_string(s.door) + " ]; then echo held; " +
-                               "else echo free; fi > '" + (dir / "seen") + "'";
+    const std::string script = "if [ -e /proc/$$/fd/" + std::to_string(s.door) +
+                               " ]; then echo held; " + "else echo free; fi > '" + (dir / "seen") +
+                               "'";
     test::writeFile(dir / "sh", "#!/bin/sh\n" + script + "\n");
     ASSERT_EQ(chmod((dir / "sh").c_str(), 0700), 0);
     HeadlessTerminal terminal;

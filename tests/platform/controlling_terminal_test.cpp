@@ -42,7 +42,8 @@ int inSessionOf(const Pty& own, const Pty& other) {
     CallerEndpoints onOwn;
     onOwn.devicePaths.push_back(own.path);
     if (dynamic_cast<HeadlessTerminal*>(openSysopTerminal(onOwn).get()) == nullptr) failed |= 16;
-    if (dynamic_cast<HeadlessTerminal*>(openSysopTerminal(own.slave).get()) == nullptr) failed |= 32;
+    if (dynamic_cast<HeadlessTerminal*>(openSysopTerminal(own.slave).get()) == nullptr)
+      failed |= 32;
     _exit(failed);
   }
   int status = 0;

@@ -14,13 +14,13 @@ TEST(ErrorNumberFromErrno, Table) {
     int number;
   };
   const Case cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},        {EROFS, 70},
-      {ENOSPC, 61}, {EDQUOT, 61},  {EIO, 57},    {EEXIST, 58},       {ENAMETOOLONG, 64},
-      {EBADF, 52},  {EISDIR, 75},  {ENXIO, 68},  {ENODEV, 68},       {ETIMEDOUT, 24},
-      {EBUSY, 68},  {EFBIG, 61},   {ELOOP, 76},  {ETXTBSY, 70},
-      {EINVAL, 75}, {0, 75},
+      {ENOENT, 53},  {ENOTDIR, 76}, {EACCES, 70},    {EPERM, 70},        {EROFS, 70}, {ENOSPC, 61},
+      {EDQUOT, 61},  {EIO, 57},     {EEXIST, 58},    {ENAMETOOLONG, 64}, {EBADF, 52}, {EISDIR, 75},
+      {ENXIO, 68},   {ENODEV, 68},  {ETIMEDOUT, 24}, {EBUSY, 68},        {EFBIG, 61}, {ELOOP, 76},
+      {ETXTBSY, 70}, {EINVAL, 75},  {0, 75},
   };
-  for (const Case& c : cases) EXPECT_EQ(errorNumberFromErrno(c.errnoValue), c.number) << c.errnoValue;
+  for (const Case& c : cases)
+    EXPECT_EQ(errorNumberFromErrno(c.errnoValue), c.number) << c.errnoValue;
 }
 
 TEST(Failure, CarriesNumberLocationAndText) {

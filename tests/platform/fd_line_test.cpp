@@ -91,9 +91,11 @@ TEST(FdLine, LargeSendToASlowReaderWaitsInsteadOfSpinning) {
   const auto cpu = std::chrono::seconds(cpu1.tv_sec - cpu0.tv_sec) +
                    std::chrono::nanoseconds(cpu1.tv_nsec - cpu0.tv_nsec);
   // A sender that spins on EAGAIN burns about as much CPU as the wait lasts.
-  EXPECT_LT(cpu, wall / 2)
-      << "cpu " << std::chrono::duration_cast<std::chrono::microseconds>(cpu).count()
-      << " us of " << std::chrono::duration_cast<std::chrono::microseconds>(wall).count() << " us";
+  EXPECT_LT(cpu, wall / 2) << "cpu "
+                           << std::chrono::duration_cast<std::chrono::microseconds>(cpu).count()
+                           << " us of "
+                           << std::chrono::duration_cast<std::chrono::microseconds>(wall).count()
+                           << " us";
 }
 
 TEST(FdLine, PeerCloseIsCarrierLossAfterTheLastBytes) {

@@ -170,7 +170,9 @@ TEST_F(FilesTest, Records) {
   EXPECT_EQ(readRecord(dir / "USERS", 4, 9), std::string(4, '\0'));
   writeRecord(dir / "USERS", 4, 2, "XY");
   writeRecord(dir / "USERS", 4, 4, "12345");
-  EXPECT_EQ(dir.read("USERS"), std::string("AAAAXY\0\0CC\0\0" "1234", 16));
+  EXPECT_EQ(dir.read("USERS"), std::string("AAAAXY\0\0CC\0\0"
+                                           "1234",
+                                           16));
 }
 
 TEST_F(FilesTest, RecordErrors) {
@@ -179,8 +181,7 @@ TEST_F(FilesTest, RecordErrors) {
   EXPECT_EQ(errorOf([&] { readRecord(dir / "USERS", 4, -1); }), error::badRecordNumber);
   EXPECT_EQ(errorOf([&] { writeRecord(dir / "USERS", 4, 0, "x"); }), error::badRecordNumber);
   EXPECT_EQ(errorOf([&] { readRecord(dir / "missing", 4, 1); }), error::fileNotFound);
-  EXPECT_EQ(errorOf([&] { readRecord(dir / "USERS", 1 << 20, 1L << 62); }),
-            error::badRecordNumber);
+  EXPECT_EQ(errorOf([&] { readRecord(dir / "USERS", 1 << 20, 1L << 62); }), error::badRecordNumber);
 }
 
 }  // namespace
@@ -212,7 +213,8 @@ bool failsPastSizeLimit(rlim_t limit, const std::function<void()>& action) {
 
 std::vector<std::string> namesIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -20,9 +20,8 @@ TEST(PrinterPortFor, KnownNamesExactlyElseLpt1) {
     const char* port;
   };
   const Case cases[] = {
-      {"LPT1", "LPT1"}, {"LPT2", "LPT2"}, {"LPT3", "LPT3"}, {"COM1", "COM1"},
-      {"COM2", "COM2"}, {"COM3", "LPT1"}, {"lpt2", "LPT1"}, {"", "LPT1"},
-      {"LPT2 ", "LPT1"},
+      {"LPT1", "LPT1"}, {"LPT2", "LPT2"}, {"LPT3", "LPT3"}, {"COM1", "COM1"},  {"COM2", "COM2"},
+      {"COM3", "LPT1"}, {"lpt2", "LPT1"}, {"", "LPT1"},     {"LPT2 ", "LPT1"},
   };
   for (const Case& c : cases) EXPECT_EQ(printerPortFor(c.name), c.port) << c.name;
 }

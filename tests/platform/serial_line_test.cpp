@@ -27,7 +27,7 @@ termios found() {
 struct ModesCase {
   LineSettings settings;
   tcflag_t size;
-  tcflag_t parity;     // PARENB | PARODD bits
+  tcflag_t parity;  // PARENB | PARODD bits
   bool rtsCts;
   bool xonXoff;
   speed_t speed;

@@ -30,8 +30,12 @@ TEST(TelnetLine, SendDoublesFF) {
   SocketPair s;
   TelnetLine line(s.door);
   takeWaiting(s.peer);
-  line.send("a\xff" "b\xff\xff");
-  EXPECT_EQ(takeWaiting(s.peer), "a\xff\xff" "b\xff\xff\xff\xff");
+  line.send(
+      "a\xff"
+      "b\xff\xff");
+  EXPECT_EQ(takeWaiting(s.peer),
+            "a\xff\xff"
+            "b\xff\xff\xff\xff");
 }
 
 struct InputCase {
@@ -42,16 +46,19 @@ struct InputCase {
 TEST(TelnetLine, InputIsTheDataWithoutCommands) {
   const InputCase cases[] = {
       {"abc", "abc"},
-      {"x" + bytes({255, 255}) + "y", "x\xffy"},                 // escaped 0xFF
-      {"a" + bytes({255, 241}) + "b", "ab"},                     // NOP
-      {bytes({255, 253, 1}) + "x", "x"},                         // DO ECHO
+      {"x" + bytes({255, 255}) + "y", "x\xffy"},                                   // escaped 0xFF
+      {"a" + bytes({255, 241}) + "b", "ab"},                                       // NOP
+      {bytes({255, 253, 1}) + "x", "x"},                                           // DO ECHO
       {"a" + bytes({255, 250, 24, 0}) + "VT100" + bytes({255, 240}) + "b", "ab"},  // TTYPE IS
-      {std::string("1\r\0" "2", 4), "1\r2"},                     // Enter as CR NUL
-      {"1\r\n2", "1\r2"},                                        // Enter as CR LF
-      {"1\r2", "1\r2"},                                          // bare CR
-      {"1\n2", "1\n2"},                                          // bare LF
+      {std::string("1\r\0"
+                   "2",
+                   4),
+       "1\r2"},            // Enter as CR NUL
+      {"1\r\n2", "1\r2"},  // Enter as CR LF
+      {"1\r2", "1\r2"},    // bare CR
+      {"1\n2", "1\n2"},    // bare LF
       {"\r\r\n", "\r\r"},
-      {std::string("\0", 1), std::string("\0", 1)},              // NUL not after CR
+      {std::string("\0", 1), std::string("\0", 1)},  // NUL not after CR
   };
   for (const auto& c : cases) {
     SocketPair s;

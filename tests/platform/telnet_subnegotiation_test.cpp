@@ -23,8 +23,8 @@ TEST(SubnegotiationFilter, DropsEachSubnegotiationWholeAndKeepsTheRest) {
   const Case cases[] = {
       {"plain", "plain"},
       {"a" + kSb + bytes({24, 0}) + "VT100" + kSe + "b", "ab"},
-      {"a" + kSb + "x" + bytes({255, 255}) + "y" + kSe + "b", "ab"},  // escaped 255 inside
-      {"a" + kSb + "x" + kSe + kSb + "y" + kSe + "b", "ab"},          // two in a row
+      {"a" + kSb + "x" + bytes({255, 255}) + "y" + kSe + "b", "ab"},   // escaped 255 inside
+      {"a" + kSb + "x" + kSe + kSb + "y" + kSe + "b", "ab"},           // two in a row
       {"x" + bytes({255, 255}) + "y", "x" + bytes({255, 255}) + "y"},  // escaped 255 outside
       {bytes({255, 251, 250}) + "k", bytes({255, 251, 250}) + "k"},    // WILL option 250 is no SB
       {bytes({255, 253, 255}) + "k", bytes({255, 253, 255}) + "k"},    // DO option 255

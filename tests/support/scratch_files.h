@@ -22,7 +22,8 @@ inline std::string readFile(const std::filesystem::path& path) {
 
 // Replaces the file with the bytes; its folder must exist.
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A new, empty directory, removed with everything in it afterwards. Made

@@ -66,8 +66,8 @@ TEST(Converter, ThreeHundredRecordsConvertWhole) {
 }
 
 TEST(Converter, RefusesWhatItCannotConvertSafely) {
-  const std::string current = donorRecordBytes(test::checkPledge()) +
-                              donorRecordBytes(test::cardPledge());
+  const std::string current =
+      donorRecordBytes(test::checkPledge()) + donorRecordBytes(test::cardPledge());
   const std::string oneV1 = version1Bytes(test::checkPledge());
   struct Case {
     std::string name, bytes;
@@ -88,9 +88,8 @@ TEST(Converter, RefusesWhatItCannotConvertSafely) {
       {"cut short", oneV1 + firstLines(oneV1, 7), Conversion::Outcome::cutShort, 2, 7,
        "DONOR.DAT ends inside record 2 (after field 7 of 14): nothing converted"},
       // As many fields as one new record, but the marks stand every 14 lines.
-      {"cut as long as a new record", oneV1 + firstLines(oneV1, 4),
-       Conversion::Outcome::cutShort, 2, 4,
-       "DONOR.DAT ends inside record 2 (after field 4 of 14): nothing converted"},
+      {"cut as long as a new record", oneV1 + firstLines(oneV1, 4), Conversion::Outcome::cutShort,
+       2, 4, "DONOR.DAT ends inside record 2 (after field 4 of 14): nothing converted"},
   };
   for (const Case& c : cases) {
     const Conversion result = convertVersion1(c.bytes);
@@ -180,7 +179,8 @@ TEST(ConversionScreen, ShowsTheCountAndWaitsForAKey) {
   c.outcome = Conversion::Outcome::converted;
   c.recordCount = 12;
   drawConversionResult(screen, c);
-  EXPECT_EQ(trimmed(screen.rowText(11)), "                  Conversion of DONOR.DAT file completed!");
+  EXPECT_EQ(trimmed(screen.rowText(11)),
+            "                  Conversion of DONOR.DAT file completed!");
   EXPECT_EQ(screen.cell(11, 19).attr, 0x8C);
   EXPECT_EQ(trimmed(screen.rowText(14)), "                      There Were 12 Records Converted!");
   EXPECT_EQ(screen.cell(14, 23).attr, 0x0F);

@@ -51,7 +51,7 @@ TEST(DonorCsv, AmountsAreNumbers) {
     const char* text;
     const char* number;
   };
-  const Case cases[] = {{"25", "25.00"}, {"", "0.00"}, {"1,000", "1.00"},
+  const Case cases[] = {{"25", "25.00"},   {"", "0.00"},    {"1,000", "1.00"},
                         {"12.5", "12.50"}, {"-3", "-3.00"}, {"ABC", "0.00"}};
   for (const Case& c : cases) {
     DonorRecord r = test::checkPledge();

@@ -16,9 +16,23 @@ namespace {
 namespace fs = std::filesystem;
 
 DonorRecord pledge(int n, std::string cardNumber = "") {
-  return {kRecordMark, "10:00:00", "01-02-1995", "DONOR" + std::to_string(n), "LAST",
-          "1 MAIN ST, APT 2", "DOVER", "NH", "03820", "603-555-0100", cardNumber.empty() ? "" : "V",
-          cardNumber.empty() ? "" : "12/99", cardNumber, std::to_string(n), "00/00", "0", "?",
+  return {kRecordMark,
+          "10:00:00",
+          "01-02-1995",
+          "DONOR" + std::to_string(n),
+          "LAST",
+          "1 MAIN ST, APT 2",
+          "DOVER",
+          "NH",
+          "03820",
+          "603-555-0100",
+          cardNumber.empty() ? "" : "V",
+          cardNumber.empty() ? "" : "12/99",
+          cardNumber,
+          std::to_string(n),
+          "00/00",
+          "0",
+          "?",
           cardNumber.empty() ? "" : "HOLDER"};
 }
 

@@ -49,8 +49,7 @@ TEST(ReportLine, ALongNamePushesTheAmountsRight) {
 TEST(ReportLine, MoreReceivedThanPledgedStandsNegative) {
   DonorRecord r = checkPledge();
   r.amountReceived = "40";
-  EXPECT_EQ(printedReportLine(r).substr(40),
-            "   25.00      40.00     -15.00\r\n");
+  EXPECT_EQ(printedReportLine(r).substr(40), "   25.00      40.00     -15.00\r\n");
 }
 
 TEST(AmountCents, ReadsTheNumberTheTextBeginsWith) {
@@ -59,10 +58,17 @@ TEST(AmountCents, ReadsTheNumberTheTextBeginsWith) {
     int64_t cents;
   };
   const Case cases[] = {
-      {"25", 2500},      {"", 0},           {"abc", 0},         {"12.34", 1234},
-      {"1,000", 100},    {" 7", 700},       {"-3", -300},       {"2e3", 200000},
+      {"25", 2500},
+      {"", 0},
+      {"abc", 0},
+      {"12.34", 1234},
+      {"1,000", 100},
+      {" 7", 700},
+      {"-3", -300},
+      {"2e3", 200000},
       {"10 DOLLARS", 1000},
-      {"1e300", 1'000'000'000'000'000}, {"-1e300", -1'000'000'000'000'000},
+      {"1e300", 1'000'000'000'000'000},
+      {"-1e300", -1'000'000'000'000'000},
   };
   for (const Case& c : cases) EXPECT_EQ(amountCents(c.text), c.cents) << c.text;
 }
@@ -73,8 +79,8 @@ TEST(ReportTotals, ReceivedMoneyIsSplitByTheCardNumber) {
     int64_t cash, credit;
   };
   const Case cases[] = {
-      {"", 1000, 0}, {" 4111", 1000, 0}, {"-", 1000, 0},     {"4111", 0, 1000},
-      {"X", 0, 1000}, {"01", 0, 1000},   {"0", 0, 0},
+      {"", 1000, 0},  {" 4111", 1000, 0}, {"-", 1000, 0}, {"4111", 0, 1000},
+      {"X", 0, 1000}, {"01", 0, 1000},    {"0", 0, 0},
   };
   for (const Case& c : cases) {
     DonorRecord r = checkPledge();
@@ -141,9 +147,10 @@ TEST(ScreenReport, HeaderAndTotalsStandUnderTheirColumns) {
   EXPECT_EQ(totals[0], (ScreenText{0x0C, std::string(37, ' ') + std::string(39, '-'), true}));
   const std::string& figures = totals[1].text;
   EXPECT_EQ(totals[1].attr, 0x0F);
-  EXPECT_EQ(figures.find('$'), 41u);                  // column 42
+  EXPECT_EQ(figures.find('$'), 41u);  // column 42
   EXPECT_EQ(figures.substr(41), "$1,234.50  $   25.00  $1,209.50");
-  EXPECT_EQ(totals[3], (ScreenText{0x0B, "                                 Cash Donations     ", false}));
+  EXPECT_EQ(totals[3],
+            (ScreenText{0x0B, "                                 Cash Donations     ", false}));
   EXPECT_EQ(totals[4], (ScreenText{0x0F, "$   20.00", true}));
   EXPECT_EQ(totals[6].text, "$    5.00");
   EXPECT_EQ(totals[8].text, "$   25.00");
@@ -202,7 +209,8 @@ TEST(PrintedReport, EveryPageStartsWithTheHeader) {
   const std::size_t at = report.find(pageBreak);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(report.rfind(printedReportLine(records[0]), at) + printedReportLine(records[0]).size(),
-            at) << "the break follows line 49";
+            at)
+      << "the break follows line 49";
   EXPECT_EQ(report.find(pageBreak, at + 1), std::string::npos);
   for (const std::string& line : lines(report)) EXPECT_LE(line.size(), 80u) << line;
 }

@@ -14,8 +14,9 @@ namespace alms {
 namespace {
 
 DonorRecord donor() {
-  return {kRecordMark, "10:00:00", "01-02-1995", "ANN", "LEE", "1 MAIN ST", "DOVER", "NH",
-          "03820", "603-555-0100", "", "", "", "25", "00/00", "0", "?", ""};
+  return {
+      kRecordMark,    "10:00:00", "01-02-1995", "ANN", "LEE", "1 MAIN ST", "DOVER", "NH", "03820",
+      "603-555-0100", "",         "",           "",    "25",  "00/00",     "0",     "?",  ""};
 }
 
 DonorRecord cardDonor(std::string cardType) {
@@ -50,8 +51,8 @@ TEST(UtilityLetter, CardLetterNamesTheCardAndTheHolder) {
   struct Case {
     const char* cardType;
     const char* name;
-  } cases[] = {{"V", "Visa Card"}, {"M", "MasterCard"}, {"A", "American Express"},
-               {"D", "Discover Card"}, {"VISA", "Cash"}, {"v", "Cash"}};
+  } cases[] = {{"V", "Visa Card"},     {"M", "MasterCard"}, {"A", "American Express"},
+               {"D", "Discover Card"}, {"VISA", "Cash"},    {"v", "Cash"}};
   for (const Case& c : cases) {
     EXPECT_EQ(utilityLetter(cardDonor(c.cardType), "HARBOUR BBS", "03-04-1996", "Body\n"),
               kHead + "  Your method of payment is with " + c.name + " # 4111-1111\r\n" +
@@ -97,9 +98,8 @@ class PrintLetterTest : public ::testing::Test {
   test::ScratchDir dir_{test::ScratchDir::Enter::yes};
   Environment env_;
   FakeClock clock_{LocalTime{1996, 3, 4, 9, 0, 0}};
-  UtilityContext context_{env_, clock_,
-                          UtilityConfig{"HARBOUR BBS", "SAM", "SYSOP", "LPT2", "A1", "A2"},
-                          "donor.dat"};
+  UtilityContext context_{
+      env_, clock_, UtilityConfig{"HARBOUR BBS", "SAM", "SYSOP", "LPT2", "A1", "A2"}, "donor.dat"};
 };
 
 TEST_F(PrintLetterTest, PicksTheTemplateAndPrintsOnTheConfiguredPort) {
@@ -108,9 +108,9 @@ TEST_F(PrintLetterTest, PicksTheTemplateAndPrintsOnTheConfiguredPort) {
   printLetter(donor(), context_);
   printLetter(cardDonor("M"), context_);
   const std::string printed = test::readFile(dir_ / "LPT2.PRN");
-  EXPECT_EQ(printed, utilityLetter(donor(), "HARBOUR BBS", "03-04-1996", "Check body\r\n") +
-                         utilityLetter(cardDonor("M"), "HARBOUR BBS", "03-04-1996",
-                                       "Card body\r\n"));
+  EXPECT_EQ(printed,
+            utilityLetter(donor(), "HARBOUR BBS", "03-04-1996", "Check body\r\n") +
+                utilityLetter(cardDonor("M"), "HARBOUR BBS", "03-04-1996", "Card body\r\n"));
 }
 
 TEST_F(PrintLetterTest, AnUnknownPortPrintsOnLpt1) {

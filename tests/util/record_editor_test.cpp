@@ -22,8 +22,9 @@ class NoWait : public EventWait {
 };
 
 DonorRecord donor() {
-  return {kRecordMark, "10:11:12", "01-02-1995", "ANN", "LEE", "1 MAIN ST", "DOVER", "NH",
-          "03820", "603-555-0100", "", "", "", "125", "06/1996", "100", "A LONG MEMO TEXT", ""};
+  return {kRecordMark, "10:11:12", "01-02-1995",       "ANN", "LEE", "1 MAIN ST", "DOVER",
+          "NH",        "03820",    "603-555-0100",     "",    "",    "",          "125",
+          "06/1996",   "100",      "A LONG MEMO TEXT", ""};
 }
 
 class RecordEditorTest : public ::testing::Test {
@@ -107,16 +108,26 @@ TEST(BrowserKeys, LettersInEitherCaseAndTheExtendedKeys) {
     uint16_t key;
     BrowserAction action;
   } cases[] = {
-      {key::pageDown, BrowserAction::next},      {key::down, BrowserAction::next},
-      {key::pageUp, BrowserAction::previous},    {key::up, BrowserAction::previous},
-      {key::home, BrowserAction::first},         {key::end, BrowserAction::last},
-      {key::escape, BrowserAction::quit},        {'q', BrowserAction::quit},
-      {'Q', BrowserAction::quit},                {'e', BrowserAction::edit},
-      {'l', BrowserAction::letter},              {'v', BrowserAction::envelope},
-      {'t', BrowserAction::textToDisk},          {'r', BrowserAction::recordToPrinter},
-      {'p', BrowserAction::reportToPrinter},     {'s', BrowserAction::reportToScreen},
-      {'x', BrowserAction::none},                {key::f1, BrowserAction::none},
-      {0x5100 | 'q', BrowserAction::none},       {key::enter, BrowserAction::none},
+      {key::pageDown, BrowserAction::next},
+      {key::down, BrowserAction::next},
+      {key::pageUp, BrowserAction::previous},
+      {key::up, BrowserAction::previous},
+      {key::home, BrowserAction::first},
+      {key::end, BrowserAction::last},
+      {key::escape, BrowserAction::quit},
+      {'q', BrowserAction::quit},
+      {'Q', BrowserAction::quit},
+      {'e', BrowserAction::edit},
+      {'l', BrowserAction::letter},
+      {'v', BrowserAction::envelope},
+      {'t', BrowserAction::textToDisk},
+      {'r', BrowserAction::recordToPrinter},
+      {'p', BrowserAction::reportToPrinter},
+      {'s', BrowserAction::reportToScreen},
+      {'x', BrowserAction::none},
+      {key::f1, BrowserAction::none},
+      {0x5100 | 'q', BrowserAction::none},
+      {key::enter, BrowserAction::none},
   };
   for (const Case& c : cases) EXPECT_EQ(browserAction(c.key), c.action) << c.key;
 }

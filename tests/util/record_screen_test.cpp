@@ -17,9 +17,9 @@ class NoWait : public EventWait {
 };
 
 DonorRecord donor() {
-  return {kRecordMark, "10:11:12", "01-02-1995", "ANN", "LEE", "1 MAIN ST", "DOVER", "NH",
-          "03820", "603-555-0100", "M", "12/99", "5500-1", "25", "06/96", "10", "CALL BACK",
-          "ANN B LEE"};
+  return {kRecordMark, "10:11:12", "01-02-1995", "ANN",          "LEE",       "1 MAIN ST",
+          "DOVER",     "NH",       "03820",      "603-555-0100", "M",         "12/99",
+          "5500-1",    "25",       "06/96",      "10",           "CALL BACK", "ANN B LEE"};
 }
 
 class RecordScreenTest : public ::testing::Test {
@@ -95,8 +95,7 @@ TEST_F(RecordScreenTest, EveryLabelAndValueInItsPlaceAndColour) {
       {21, 46, " Report to Printer", 10},
       {22, 43, "R =", 15},
       {22, 46, " Record to Printer", 10},
-      {25, 1,
-       " [PgUp PgDn = Record]  [HOME = First Record]  [END = Last Record]  [ESC = Quit] ",
+      {25, 1, " [PgUp PgDn = Record]  [HOME = First Record]  [END = Last Record]  [ESC = Quit] ",
        15 + 16 * 4},
   };
   for (const Case& c : cases) {

@@ -101,11 +101,13 @@ TEST_F(ReportsTest, ScreenShowsTheLastPageAndTheTotals) {
   EXPECT_EQ(cells.cell(8, 4).attr, 0x07);
   EXPECT_EQ(trimmed(cells.rowText(9)).substr(0, 29), "   12-11-1994      CARD16 ROE");
   EXPECT_EQ(trimmed(cells.rowText(10)), std::string(37, ' ') + std::string(39, '-'));
-  EXPECT_EQ(trimmed(cells.rowText(11)),
-            std::string(41, ' ') + "$  600.00  $  160.00  $  440.00");
-  EXPECT_EQ(trimmed(cells.rowText(13)), "                                 Cash Donations     $    0.00");
-  EXPECT_EQ(trimmed(cells.rowText(14)), "                               Credit Donations     $  160.00");
-  EXPECT_EQ(trimmed(cells.rowText(15)), "                                Total Donations     $  160.00");
+  EXPECT_EQ(trimmed(cells.rowText(11)), std::string(41, ' ') + "$  600.00  $  160.00  $  440.00");
+  EXPECT_EQ(trimmed(cells.rowText(13)),
+            "                                 Cash Donations     $    0.00");
+  EXPECT_EQ(trimmed(cells.rowText(14)),
+            "                               Credit Donations     $  160.00");
+  EXPECT_EQ(trimmed(cells.rowText(15)),
+            "                                Total Donations     $  160.00");
   EXPECT_EQ(cells.cell(15, 47).attr, 0x0B);
   EXPECT_EQ(cells.cell(15, 53).attr, 0x0F);
 }
@@ -113,8 +115,7 @@ TEST_F(ReportsTest, ScreenShowsTheLastPageAndTheTotals) {
 TEST_F(ReportsTest, PrintedReportGoesToTheConfiguredPort) {
   writeDonors(3);
   printReport(context_);
-  EXPECT_EQ(dir_.read("office.prn"),
-            printedReport(readDonorFile(dir_.read("donor.dat"))));
+  EXPECT_EQ(dir_.read("office.prn"), printedReport(readDonorFile(dir_.read("donor.dat"))));
 }
 
 TEST_F(ReportsTest, AnEmptyDonorFileReportsNoLinesAndZeroTotals) {

@@ -18,9 +18,9 @@ std::string configText(const std::string& bbsName) {
 }
 
 TEST(UtilityConfig, TakesItsFiveItemsAndThePrinterPort) {
-  EXPECT_EQ(parseUtilityConfig(configText("THE HARBOUR BBS")),
-            (UtilityConfig{"THE HARBOUR BBS", "SAM", "SYSOP", "COM2", "PO BOX 7",
-                           "DOVER NH 03820"}));
+  EXPECT_EQ(
+      parseUtilityConfig(configText("THE HARBOUR BBS")),
+      (UtilityConfig{"THE HARBOUR BBS", "SAM", "SYSOP", "COM2", "PO BOX 7", "DOVER NH 03820"}));
 }
 
 TEST(UtilityConfig, ACommaInTheBbsNameMovesEveryLaterItemDown) {
