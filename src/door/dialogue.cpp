@@ -7,6 +7,7 @@
 #include "donorfile/donor_file.h"
 #include "door/letter.h"
 #include "frame/framework.h"
+#include "frame/node_console.h"
 #include "frame/session_wait_watch.h"
 #include "frame/startup.h"
 #include "platform/dos_path.h"
@@ -101,6 +102,7 @@ class DonationDialogue {
     s.programId = "Almsg20";
     s.keyboardTimeout = 180;
     startSession(fw_);
+    publishNodeConsole(fw_);
     out_.clearScreen(0);
     options_ = readDoorOptions(fw_.configFile);
     fw_.configFile.reset();

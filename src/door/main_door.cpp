@@ -7,6 +7,7 @@
 
 #include "door/dialogue.h"
 #include "door/usage.h"
+#include "door/watch_command.h"
 #include "frame/command_line.h"
 #include "frame/door_line_opener.h"
 #include "frame/framework.h"
@@ -95,6 +96,7 @@ std::string runDoor(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto exitCode = alms::watchRequested(argc, argv)) return *exitCode;
   if (const auto information = alms::informationRequested(argc, argv)) {
     std::fputs(information->c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -17,6 +17,7 @@ std::string versionText() { return "almsdoor (Almsgate) " ALMS_VERSION "\n"; }
 std::string usageText() {
   return R"(Usage: almsdoor <configuration file> [LOCAL] [FD] [/<irq>] [*] [%IRQ%]
        almsdoor LOCAL
+       almsdoor --watch [node]
        almsdoor --help | --version
 
 The donation door a BBS starts for one caller. It reads the BBS's drop file,
@@ -31,6 +32,10 @@ then the door's items. The words after it, in any letter case:
   /n, *     the IRQ of the COM port (/%IRQ% or *%IRQ%: the IRQ variable)
 Without FD the caller is on the COM port the drop file names, or on the
 descriptor a DOOR32.SYS names (comm type 2: a telnet socket; 1: a serial line).
+
+--watch [node] attaches this terminal to a running node's sysop console:
+its screen live, the sysop's keys sent to it (F5 excepted), Ctrl-] detaches
+and leaves the session running. Without a node it lists the running nodes.
 
 Drop files: PCBOARD.SYS, USERS.SYS, DOOR.SYS, CALLINFO.BBS, CHAIN.TXT,
 DORINFOx.DEF, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS, DOOR32.SYS
@@ -47,6 +52,10 @@ Environment:
   PCBDAT                 the path of PCBOARD.DAT
   IRQ                    the IRQ number for %IRQ%
   SHELL                  the sysop's shell for F5 (default /bin/sh)
+  ALMS_CONSOLE_DIR       where almsgate-node<N>.sock, the node's console
+                         socket, is made (mode 0600) and looked for by
+                         --watch; unset: the configuration file's directory
+                         (the current one for --watch)
 
 Files, in the current directory (the BBS directory):
   donor.dat              one record appended per pledge (mode 0600)
@@ -54,6 +63,7 @@ Files, in the current directory (the BBS directory):
   LPT1.PRN ..            printed letters when ALMS_LPTn is unset
   LINTEL.ERR             one line per run-time failure; the same line also
                          goes to standard error once the screen is restored
+  almsgate-node<N>.sock  the node's console socket while the door runs
 
 Setup guides for Linux BBSes are in the docs/ folder of the package
 (/usr/share/doc/almsgate/setup when installed).

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/ansi_console.h"
+#include "platform/console_server.h"
 #include "platform/sysop_terminal.h"
 #include "platform/text_screen.h"
 
@@ -22,15 +23,21 @@ class LocalConsole {
   void writeDevice(std::string_view bytes) { ansi_.write(bytes); }
   // Shows what changed on the real terminal: the model, or a blank screen
   // while the display is off.
-  void refresh() { terminal_->show(shown_ ? screen_ : blank_); }
+  // Watchers of the node's console socket see the same.
+  void refresh();
   // The sysop's display switch. Off, the model goes on following the
   // session (the caller's screen can be repainted from it) but nothing of
   // it is shown.
   void setShown(bool on);
   bool shown() const { return shown_; }
-  std::optional<uint16_t> readKey() { return terminal_->readKey(); }
-  int keyboardFd() const { return terminal_->keyboardFd(); }
+  // A key from the sysop's keyboard, else one a watcher typed.
+  std::optional<uint16_t> readKey();
+  // What to sleep on for the sysop's keys, the watchers' included.
+  int keyboardFd() const;
   SysopTerminal& terminal() { return *terminal_; }
+  // From now on the screen is published on the server's socket too, and
+  // its watchers' keys come in as the sysop's.
+  void publish(std::unique_ptr<ConsoleServer> server);
 
  private:
   TextScreen screen_;
@@ -38,6 +45,7 @@ class LocalConsole {
   bool shown_ = true;
   AnsiConsole ansi_{screen_};
   std::unique_ptr<SysopTerminal> terminal_;
+  std::unique_ptr<ConsoleServer> server_;
 };
 
 }  // namespace alms

@@ -28,8 +28,10 @@ DoorProcess::DoorProcess(const DoorRun& run, const RunConditions& conditions) {
   if (pid_ == 0) {
     setsid();
     // The console pty becomes the door's controlling terminal (/dev/tty).
-    ioctl(console_.slaveFd(), TIOCSCTTY, 0);
-    const int io = run.wiring == CallerWiring::stdio ? caller_.slaveFd() : console_.slaveFd();
+    const bool headless = run.wiring == CallerWiring::headless;
+    ioctl(headless ? caller_.slaveFd() : console_.slaveFd(), TIOCSCTTY, 0);
+    const int io =
+        run.wiring == CallerWiring::stdio || headless ? caller_.slaveFd() : console_.slaveFd();
     dup2(io, 0);
     dup2(io, 1);
     const int err = run.stderrPath.empty() ? open("/dev/null", O_WRONLY)

@@ -15,9 +15,11 @@
 namespace alms::e2e {
 
 enum class CallerWiring {
-  stdio,    // "FD": standard input and output on the caller's pty
-  comPort,  // ALMS_COM1 names the caller's pty slave; stdio on the console
-  none,     // a local session: stdio on the console
+  stdio,     // "FD": standard input and output on the caller's pty
+  comPort,   // ALMS_COM1 names the caller's pty slave; stdio on the console
+  none,      // a local session: stdio on the console
+  headless,  // "FD" on the caller's pty, which is also the controlling terminal,
+             // as a BBS daemon starts a door: no sysop terminal
 };
 
 struct DoorRun {

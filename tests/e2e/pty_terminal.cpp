@@ -82,6 +82,14 @@ void PtyTerminal::type(std::string_view bytes) {
   }
 }
 
+void PtyTerminal::setUtf8(bool on) { vterm_set_utf8(vt_, on ? 1 : 0); }
+
+char32_t PtyTerminal::charAt(int r, int c) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+  return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+}
+
 std::string PtyTerminal::row(int r) const {
   std::string text;
   for (int c = 0; c < cols_; ++c) {

@@ -30,10 +30,15 @@ class PtyTerminal {
   // terminal's replies such as a cursor-position report). False at EOF.
   bool pump();
   void type(std::string_view bytes);
+  // Reads what the program sends as UTF-8 (the default is one byte a
+  // character, as a CP437 terminal).
+  void setUtf8(bool on);
 
   // Row 1..rows as text (trailing blanks removed).
   std::string row(int r) const;
   std::string screenText() const;
+  // The character shown at row r, column c (1-based); U' ' for an empty cell.
+  char32_t charAt(int r, int c) const;
   // Every byte the program wrote to this terminal.
   const std::string& received() const { return received_; }
   // Foreground colour index (0-15 ANSI order) at a cell, -1 when default.
