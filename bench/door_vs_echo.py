@@ -5,9 +5,13 @@ and output). Reports, for both, in the same run:
   - CPU used and wake-ups per second while waiting 10 s at a prompt,
   - key-to-echo latency (median, p99) over 200 keys,
   - start-up to the first byte, and hang-up to exit.
-Usage: bench/door_vs_echo.py [path/to/almsdoor] [--idle SECONDS] [--keys N]
+With --watched, the door is measured a second time with two sysop consoles
+attached (`almsdoor --watch 1`): one that reads its screen as it comes and
+one stopped with SIGSTOP.
+Usage: bench/door_vs_echo.py [path/to/almsdoor] [--idle SECONDS] [--keys N] [--watched]
 """
-import argparse, os, pty, select, shutil, signal, statistics, subprocess, sys, tempfile, time, tty
+import argparse, fcntl, os, pty, select, shutil, signal, statistics, subprocess, sys, tempfile, termios
+import threading, time, tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
@@ -118,7 +122,31 @@ class Child:
         return time.perf_counter() - t0
 
 
-def run_door(door, idle, keys):
+def start_watcher(door, cwd):
+    """`almsdoor --watch 1` on a pseudo-terminal that is its controlling
+    terminal; a thread reads what it shows. Returns the process."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, b"\x19\x00\x50\x00\x00\x00\x00\x00")  # 25 x 80
+
+    def take_terminal():
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    proc = subprocess.Popen([door, "--watch", "1"], cwd=cwd, stdin=slave, stdout=slave, stderr=slave,
+                            env={"PATH": "/usr/bin:/bin", "HOME": "/tmp", "TERM": "xterm"},
+                            start_new_session=True, preexec_fn=take_terminal)
+    os.close(slave)
+
+    def drain():
+        try:
+            while os.read(master, 65536):
+                pass
+        except OSError:
+            pass
+    threading.Thread(target=drain, daemon=True).start()
+    return proc
+
+
+def run_door(door, idle, keys, watched=False):
     work = tempfile.mkdtemp(prefix="alms_bench_")
     for name in os.listdir(os.path.join(TOP, "demo")):
         if name != "README.md":
@@ -133,12 +161,23 @@ def run_door(door, idle, keys):
     os.write(c.master, b"y")
     c.read_until(b"  First Name:  ")
     c.read_until(b"\x1b[0m")  # the prompt is complete
+    watchers = []
+    if watched:
+        watchers = [start_watcher(door, work), start_watcher(door, work)]
+        time.sleep(0.5)
+        watchers[1].send_signal(signal.SIGSTOP)
     time.sleep(0.5)
     cpu, wakeups = c.idle(idle)
     # A letter is echoed as a positioned write ending in ESC[0m; a
     # backspace as BS, blank, BS.
     med, p99 = c.latency(keys, [(b"a", b"a\x1b[0m"), (b"\x08", b"\x08 \x08")])
     hang = c.hangup_seconds()
+    for w in watchers:
+        w.send_signal(signal.SIGCONT)
+        try:
+            w.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            w.kill()
     shutil.rmtree(work, ignore_errors=True)
     return first, cpu, wakeups, med, p99, hang
 
@@ -159,6 +198,7 @@ def main():
     ap.add_argument("door", nargs="?", default=os.path.join(TOP, "build", "almsdoor"))
     ap.add_argument("--idle", type=float, default=10.0)
     ap.add_argument("--keys", type=int, default=200)
+    ap.add_argument("--watched", action="store_true")
     a = ap.parse_args()
     echo = os.path.join(tempfile.gettempdir(), "alms_raw_echo")
     subprocess.check_call(["cc", "-O2", "-o", echo, os.path.join(HERE, "raw_echo.c")])
@@ -166,15 +206,18 @@ def main():
     # made absolute first.
     d = run_door(os.path.abspath(a.door), a.idle, a.keys)
     e = run_echo(echo, a.idle, a.keys)
-    rows = [("start-up to first byte (ms)", d[0] * 1000, e[0] * 1000),
-            (f"idle CPU over {a.idle:.0f} s (% of a core)", d[1], e[1]),
-            ("idle wake-ups per second", d[2], e[2]),
-            (f"key-to-echo median over {a.keys} keys (ms)", d[3], e[3]),
-            (f"key-to-echo p99 over {a.keys} keys (ms)", d[4], e[4]),
-            ("hang-up to exit (ms)", d[5] * 1000, e[5] * 1000)]
-    print(f"{'measure':44} {'almsdoor':>12} {'raw echo':>12}")
-    for name, dv, ev in rows:
-        print(f"{name:44} {dv:12.3f} {ev:12.3f}")
+    columns = [d, e]
+    heads = ["almsdoor", "raw echo"]
+    if a.watched:
+        columns.insert(1, run_door(os.path.abspath(a.door), a.idle, a.keys, watched=True))
+        heads.insert(1, "2 watchers")
+    names = ["start-up to first byte (ms)", f"idle CPU over {a.idle:.0f} s (% of a core)",
+             "idle wake-ups per second", f"key-to-echo median over {a.keys} keys (ms)",
+             f"key-to-echo p99 over {a.keys} keys (ms)", "hang-up to exit (ms)"]
+    scale = [1000, 1, 1, 1, 1, 1000]
+    print(f"{'measure':44} " + " ".join(f"{h:>12}" for h in heads))
+    for i, name in enumerate(names):
+        print(f"{name:44} " + " ".join(f"{c[i] * scale[i]:12.3f}" for c in columns))
     print("\ntargets: idle <= 1 wake-up/s and < 0.05 % of a core; latency within 10 % of the raw echo")
 
 
