@@ -150,6 +150,43 @@ TEST(NodeConsole, HeadlessNodeIsWatchedAndDrivenFromTheWatcher) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/almsgate-node1.sock"));
 }
 
+// The watcher's extended keys reach the node as the sysop's: Home brings up
+// the help line and takes it away again, Right and Left change the level.
+TEST(NodeConsole, WatcherKeysAreTheSysopKeys) {
+  const std::string dir = makeWorkDir("watch_keys");
+  DoorProcess door({dir, {"ALMSG.CFG", "FD"}, {}, CallerWiring::headless});
+  ASSERT_TRUE(door.expectCallerBytes("Press (")) << door.caller().screenText();
+  DoorProcess watcher(watcherRun(dir, {"1"}));
+  const auto watcherRow = [&](int row, const std::string& text) {
+    return waitBoth(door, watcher,
+                    [&] { return watcher.console().row(row).find(text) != std::string::npos; });
+  };
+  ASSERT_TRUE(watcherRow(25, "Sec(0)=20")) << watcher.console().screenText();
+  struct Step {
+    const char* key;
+    int row;
+    const char* shows;
+  } steps[] = {
+      {"\x1b[H", 25, "F3=Print[N]  F4=Page[N]  F5=Shell"},  // Home: the help line
+      {"\x1b[H", 25, "Sec(0)=20"},                          // Home again: the status line
+      {"\x1b[C", 25, "Sec(0)=21"},                          // Right: level up
+      {"\x1b[C", 25, "Sec(0)=22"},
+      {"\x1b[D", 25, "Sec(0)=21"},  // Left: level down
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.shows);
+    watcher.console().type(step.key);
+    ASSERT_TRUE(watcherRow(step.row, step.shows)) << watcher.console().screenText();
+  }
+  watcher.console().type(kDetach);
+  EXPECT_EQ(watcher.waitExit(10s), 0);
+  door.caller().hangUp();
+  EXPECT_EQ(door.waitExit(10s), 0);
+  // The level the sysop set is the caller's when the drop file goes back.
+  EXPECT_NE(readFile(dir + "/DOOR.SYS").find("\r\n21\r\n"), std::string::npos)
+      << readFile(dir + "/DOOR.SYS");
+}
+
 // Ctrl-] leaves the session running; the node can be watched again.
 TEST(NodeConsole, DetachingLeavesTheSessionRunning) {
   const std::string dir = makeWorkDir("watch_detach");
