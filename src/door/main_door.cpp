@@ -77,7 +77,8 @@ std::string runDoor(int argc, char** argv) {
   CallerSession session;
   const CommandLine commandLine = parseCommandLine(joinArguments(argc, argv));
   LocalConsole local(openSysopTerminal(callerEndpoints(commandLine, env)));
-  DoorFramework fw(session, clock, waiter, env, local, makeDoorLineOpener(env, session));
+  DoorFramework fw(session, clock, waiter, env, local,
+                   makeDoorLineOpener(env, session, commandLine.utf8));
   fw.commandLine = commandLine;
   try {
     checkStandardLine(commandLine, started);

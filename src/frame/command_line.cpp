@@ -11,6 +11,14 @@ bool contains(std::string_view text, std::string_view word) {
   return text.find(word) != std::string_view::npos;
 }
 
+bool hasWord(std::string_view text, std::string_view word) {
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const size_t end = at + word.size();
+    if ((at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ' ')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(std::string_view line) {
@@ -30,6 +38,7 @@ CommandLine parseCommandLine(std::string_view line) {
   }
   words.local = words.local || contains(rest, "LOCAL");
   words.fossil = contains(rest, "FD");
+  words.utf8 = hasWord(rest, "UTF8");
 
   const size_t slash = rest.find('/');
   if (slash != std::string::npos || contains(rest, "*")) {

@@ -13,6 +13,7 @@ struct CommandLine {
   bool fossil = false;           // "FD": the caller on standard input and output
   int16_t irq = 0;               // "/n"; 0 = the port's own
   bool irqFromVariable = false;  // "%IRQ%" with "/" or "*": the IRQ variable's number
+  bool utf8 = false;             // "UTF8": the caller's terminal speaks UTF-8
   bool operator==(const CommandLine&) const = default;
 };
 
@@ -20,7 +21,8 @@ struct CommandLine {
 // never fails (the IRQ variable is read by start-up). The first word is the
 // configuration file's path and is never searched: a path such as
 // /usr/local/bbs/ALMSG.CFG or /home/fdavis/ALMSG.CFG holds no switch. The
-// words after it are searched in any letter case.
+// words after it are searched in any letter case; "UTF8" counts only as a
+// word of its own.
 CommandLine parseCommandLine(std::string_view line);
 
 }  // namespace alms

@@ -3,6 +3,7 @@
 #include "dropfile/door32_sys.h"
 #include "frame/startup.h"
 #include "platform/failure.h"
+#include "platform/utf8_line.h"
 
 namespace alms {
 
@@ -17,9 +18,11 @@ std::unique_ptr<CallerLine> openHandedLine(const CallerSession& session) {
 
 }  // namespace
 
-SerialService::Opener makeDoorLineOpener(const Environment& env, const CallerSession& session) {
-  return [&env, &session](int port, bool fossil,
-                          const LineSettings& settings) -> std::unique_ptr<CallerLine> {
+SerialService::Opener makeDoorLineOpener(const Environment& env, const CallerSession& session,
+                                         bool utf8Caller) {
+  SerialService::Opener open = [&env, &session](
+                                   int port, bool fossil,
+                                   const LineSettings& settings) -> std::unique_ptr<CallerLine> {
     if (fossil) return openStdioLine();
     if (session.dropFileType == dropfile_type::door32Sys && session.commType != comm_type::local) {
       return openHandedLine(session);
@@ -33,6 +36,10 @@ SerialService::Opener makeDoorLineOpener(const Environment& env, const CallerSes
       if (f.location() != 0) throw;
       throw Failure(f.errorNumber(), kCallerLineLocation, f.detail());
     }
+  };
+  if (!utf8Caller) return open;
+  return [open](int port, bool fossil, const LineSettings& settings) {
+    return speakUtf8(open(port, fossil, settings));
   };
 }
 

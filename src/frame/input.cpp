@@ -150,7 +150,8 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     } else if (callerByte >= 32 || localChar >= 32) {
       // A key typed on the local keyboard wins over the caller's byte.
       const uint8_t ch = localChar >= 32 ? localChar : callerByte;
-      if (ch < 128) {
+      // Beyond ASCII only from a UTF-8 caller, whose bytes are checked characters.
+      if (ch < 128 || fw_.commandLine.utf8) {
         st.lastKeyTime = secondsOfDay();
         if (reachedMax() && autoEnter == 0) {
           out.sendToCaller("\a");

@@ -5,6 +5,7 @@
 #include <curses.h>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace alms {
 
@@ -66,26 +67,11 @@ DecodedKey ignored(size_t length) { return {DecodedKey::Kind::ignored, 0, length
 constexpr DecodedKey kPartial{};
 
 DecodedKey decodeUtf8(std::string_view bytes) {
-  const auto lead = static_cast<uint8_t>(bytes[0]);
-  size_t length = 0;
-  char32_t cp = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, cp = lead & 0x07;
-  } else {
-    return ignored(1);
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return kPartial;
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    if ((b & 0xC0) != 0x80) return ignored(i);
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  const auto code = unicodeToCp437(cp);
-  return code ? keyOf(*code, length) : ignored(length);
+  const Utf8Sequence s = scanUtf8(bytes);
+  if (s.kind == Utf8Sequence::Kind::partial) return kPartial;
+  if (s.kind == Utf8Sequence::Kind::malformed) return ignored(s.length);
+  const auto code = unicodeToCp437(s.codePoint);
+  return code ? keyOf(*code, s.length) : ignored(s.length);
 }
 
 DecodedKey decodeEscape(std::string_view bytes) {

@@ -53,6 +53,29 @@ TEST(ParseCommandLine, SwitchesAreFoundInTheWordsAfterThePath) {
   }
 }
 
+TEST(ParseCommandLine, Utf8IsAWordOfItsOwnAfterThePath) {
+  const struct {
+    std::string line;
+    bool utf8, fossil;
+  } cases[] = {
+      {"ALMSG.CFG FD UTF8", true, true},
+      {"ALMSG.CFG utf8", true, false},
+      {"ALMSG.CFG Utf8 fd", true, true},
+      {"ALMSG.CFG FD", false, true},
+      {"ALMSG.CFG UTF8X", false, false},
+      {"ALMSG.CFG /UTF8", false, false},
+      {"ALMSG.CFG UTF-8", false, false},
+      {"/srv/UTF8 FD", false, true},
+      {"UTF8", false, false},
+      {"LOCAL UTF8", true, false},
+  };
+  for (const auto& c : cases) {
+    const CommandLine words = parseCommandLine(c.line);
+    EXPECT_EQ(words.utf8, c.utf8) << c.line;
+    EXPECT_EQ(words.fossil, c.fossil) << c.line;
+  }
+}
+
 TEST(CheckStandardLine, FdWithAClosedStandardDescriptorFails) {
   const CommandLine fd = parseCommandLine("ALMSG.CFG FD");
   const CommandLine com = parseCommandLine("ALMSG.CFG");
