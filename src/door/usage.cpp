@@ -15,7 +15,7 @@ std::optional<std::string> informationRequested(int argc, const char* const* arg
 std::string versionText() { return "almsdoor (Almsgate) " ALMS_VERSION "\n"; }
 
 std::string usageText() {
-  return R"(Usage: almsdoor <configuration file> [LOCAL] [FD] [/<irq>] [*] [%IRQ%]
+  return R"(Usage: almsdoor <configuration file> [LOCAL] [FD] [UTF8] [/<irq>] [*] [%IRQ%]
        almsdoor LOCAL
        almsdoor --watch [node]
        almsdoor --help | --version
@@ -29,6 +29,8 @@ path, line 2 the BBS name, lines 3 and 4 the sysop's first and last name,
 then the door's items. The words after it, in any letter case:
   LOCAL     a local session for the sysop: no drop file, no caller line
   FD        the caller is on standard input and output (a BBS's pty or socket)
+  UTF8      the caller's terminal speaks UTF-8: output is sent as UTF-8 and
+            typing read as UTF-8 (the local screen and files stay CP437)
   /n, *     the IRQ of the COM port (/%IRQ% or *%IRQ%: the IRQ variable)
 Without FD the caller is on the COM port the drop file names, or on the
 descriptor a DOOR32.SYS names (comm type 2: a telnet socket; 1: a serial line).
