@@ -57,7 +57,9 @@ bool SerialService::charAvailable() {
   // The carrier check reads what has arrived into the line's buffer, so it
   // comes first: the answer then counts every byte it brought in.
   noteCarrier();
-  return line_->byteAvailable();
+  const bool available = line_->byteAvailable();
+  readSinceWait_ += line_->takeDroppedCount();
+  return available;
 }
 
 uint8_t SerialService::readChar() {
@@ -65,6 +67,7 @@ uint8_t SerialService::readChar() {
   // Only sending and the availability check raise the carrier-lost event;
   // a read takes what is there (and keeps a key's echo one look quicker).
   const int byte = line_->readByte();
+  readSinceWait_ += line_->takeDroppedCount();
   if (byte < 0) return 0;
   ++readSinceWait_;
   return static_cast<uint8_t>(byte);
@@ -85,7 +88,9 @@ void SerialService::setDtr(bool on) {
 int SerialService::pollFd() const { return line_ ? line_->pollFd() : -1; }
 
 void SerialService::waitForInput(EventWait& waiter, int keyboardFd, int64_t timeoutMs) {
-  if (line_ && line_->inputBuffered()) {
+  // A line that took in a burst it did not hand out was read without a
+  // wait as much as one whose buffer still holds bytes.
+  if (line_ && (line_->inputBuffered() || readSinceWait_ >= kBurstBytes)) {
     paceInput(waiter, keyboardFd);
     return;
   }

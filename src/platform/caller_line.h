@@ -31,6 +31,10 @@ class CallerLine {
   virtual bool inputBuffered() const { return false; }
   // The next received byte, or -1 at once when none waits; never blocks.
   virtual int readByte() = 0;
+  // Received bytes the line took in without handing out a byte for each
+  // (unusable input, the first bytes of a character) since last asked; the
+  // reader paces on them as on the bytes it reads.
+  virtual int takeDroppedCount() { return 0; }
   // Sends every byte, waiting for the line as needed; stops at a lost carrier.
   virtual void send(std::string_view bytes) = 0;
   // DCD dropped, hang-up, end of file, a write error or SIGHUP seen.

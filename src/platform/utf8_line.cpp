@@ -24,6 +24,7 @@ bool Utf8Line::byteAvailable() {
     const int byte = line_->readByte();
     if (byte < 0) break;
     ready_ = decoder_.take(static_cast<uint8_t>(byte));
+    if (!ready_) ++dropped_;
   }
   return ready_.has_value();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/caller_line.h"
 #include "platform/utf8_caller_codec.h"
@@ -21,6 +22,7 @@ class Utf8Line : public CallerLine {
   bool byteAvailable() override;
   bool inputBuffered() const override { return ready_.has_value() || line_->inputBuffered(); }
   int readByte() override;
+  int takeDroppedCount() override { return std::exchange(dropped_, 0); }
   void send(std::string_view bytes) override;
   bool carrierLost() override { return line_->carrierLost(); }
   void setDtr(bool on) override { line_->setDtr(on); }
@@ -31,6 +33,7 @@ class Utf8Line : public CallerLine {
   std::unique_ptr<CallerLine> line_;
   Utf8InputDecoder decoder_;
   std::optional<uint8_t> ready_;  // decoded and not yet read
+  int dropped_ = 0;               // bytes read that gave no byte of their own
 };
 
 // The line wrapped for a UTF-8 caller; no line stays no line.

@@ -2,6 +2,7 @@
 // forms' frames arrive as Unicode box drawing, and a name typed with an
 // accent is stored in CP437.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <memory>
@@ -152,6 +153,36 @@ TEST(Utf8Caller, OverATelnetSocket) {
   EXPECT_EQ(door.waitExit(), 0);
   const std::string donor = readFile(dir + "/donor.dat");
   EXPECT_NE(donor.find("\"REN\x82\"\r\n\"DONOR\"\r\n"), std::string::npos) << donor;
+}
+
+// Bytes that never make a character, without end: the door still draws its
+// title and ends on SIGTERM.
+TEST(Utf8Caller, AFloodOfMalformedBytesHoldsNothingUp) {
+  SocketCaller caller;
+  DoorProcess door({makeWorkDir("utf8_flood"),
+                    {"ALMSG.CFG", "UTF8"},
+                    {{"ALMS_COM1", "fd:" + std::to_string(caller.doorFd())}},
+                    CallerWiring::none});
+  caller.releaseDoorEnd();
+  const std::string flood(64 * 1024, '\x80');
+  const auto keepSending = [&] {
+    while (caller.trySend(flood)) {
+    }
+    caller.pump();
+  };
+  EXPECT_TRUE(door.waitFor(
+      [&] {
+        keepSending();
+        return caller.received().find("Version 2.0") != std::string::npos;
+      },
+      10s));
+  kill(door.pid(), SIGTERM);
+  EXPECT_TRUE(door.waitFor(
+      [&] {
+        keepSending();
+        return door.waitExit(0ms) == 0;
+      },
+      10s));
 }
 
 }  // namespace

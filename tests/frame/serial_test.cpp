@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "frame/door_line_opener.h"
 #include "platform/failure.h"
@@ -120,6 +122,62 @@ TEST_F(SerialTest, CloseReleasesTheLine) {
   EXPECT_TRUE(caller.closed);
   EXPECT_FALSE(serial.isOpen());
   EXPECT_EQ(serial.pollFd(), -1);
+}
+
+// A line that reads a bufferful at each look and hands out none of it, as a
+// UTF-8 line does with a flood of malformed bytes.
+class SwallowingLine : public test::ScriptedLine {
+ public:
+  bool byteAvailable() override {
+    taken_ += 4096;
+    return false;
+  }
+  int readByte() override { return byteAvailable() ? 0 : -1; }
+  int takeDroppedCount() override { return std::exchange(taken_, 0); }
+
+ private:
+  int taken_ = 0;
+};
+
+class RecordingWait : public EventWait {
+ public:
+  void wait(int lineFd, int, int64_t timeoutMs) override {
+    lineFds.push_back(lineFd);
+    timeouts.push_back(timeoutMs);
+  }
+  std::vector<int> lineFds;
+  std::vector<int64_t> timeouts;
+};
+
+TEST(SerialPacing, InputTheLineSwallowedIsPacedLikeInputItHandedOut) {
+  SerialService serial{
+      [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
+  serial.attach(std::make_unique<SwallowingLine>());
+  RecordingWait waiter;
+  for (int look = 0; look < 3; ++look) {
+    EXPECT_EQ(serial.readChar(), 0);
+    EXPECT_FALSE(serial.charAvailable());
+    serial.waitForInput(waiter, -1, 1000);
+  }
+  // Each look took in two bufferfuls: each wait is the pause, not the line.
+  EXPECT_EQ(waiter.timeouts, (std::vector<int64_t>{100, 100, 100}));
+  EXPECT_EQ(waiter.lineFds, (std::vector<int>{-1, -1, -1}));
+}
+
+TEST(SerialPacing, AQuietLineIsWaitedOn) {
+  test::ScriptedLine* line = nullptr;
+  SerialService serial{
+      [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
+  auto owned = std::make_unique<test::ScriptedLine>();
+  line = owned.get();
+  serial.attach(std::move(owned));
+  line->type("ab");
+  RecordingWait waiter;
+  EXPECT_EQ(serial.readChar(), 'a');
+  EXPECT_EQ(serial.readChar(), 'b');
+  EXPECT_FALSE(serial.charAvailable());
+  serial.waitForInput(waiter, -1, 1000);
+  EXPECT_EQ(waiter.timeouts, (std::vector<int64_t>{1000}));
 }
 
 TEST(DoorLineOpener, PortZeroIsNoLine) {

@@ -86,6 +86,16 @@ TEST(Utf8Line, BytesThatDecodeToNothingAreReadOneBufferfulPerLook) {
   EXPECT_EQ(readAll(u.line), "k");
 }
 
+TEST(Utf8Line, CountsTheBytesItTookInWithoutHandingOneOut) {
+  Utf8OverSocket u;
+  put(u.s.peer,
+      "\x80\xff"
+      "a\xc3\xa9");
+  EXPECT_EQ(readAll(u.line), "a\x82");
+  EXPECT_EQ(u.line.takeDroppedCount(), 3);  // two malformed, the lead of the é
+  EXPECT_EQ(u.line.takeDroppedCount(), 0);
+}
+
 TEST(Utf8Line, HangUpIsSeenThroughTheWrapper) {
   Utf8OverSocket u;
   u.s.closePeer();
