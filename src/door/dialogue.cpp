@@ -19,48 +19,63 @@ namespace alms {
 
 namespace {
 
-// A prompt of the dialogue: where it stands and how its answer is taken.
-struct PromptSpec {
-  const char* text;
-  int row, col, maxLength;
-  int promptFg, promptBg;
-  int echoFg = 15, echoBg = 15;
-  int32_t timeLimit = 60;
-  int autoEnter = 1;
+// A question of the dialogue: the prompt, where it stands, and how its
+// answer is taken.
+struct Question {
+  Prompt prompt;
+  AnswerRules rules;
 };
 
-namespace prompts {
-const PromptSpec continueDonation{
-    "Do you wish to continue with your donation? (Y/n) ", 23, 17, 1, 12, 15, 12, 15};
-const PromptSpec firstName{"  First Name:  ", 10, 19, 25, 13, 15};
-const PromptSpec lastName{"   Last Name:  ", 11, 19, 25, 13, 15};
-const PromptSpec address{"     Address:  ", 12, 19, 25, 13, 15};
-const PromptSpec city{"        City:  ", 13, 19, 25, 13, 15};
-const PromptSpec state{"       State:  ", 14, 19, 3, 13, 15};
-const PromptSpec zip{"         Zip:  ", 15, 19, 10, 13, 15};
-const PromptSpec phone{"     Phone #:  ", 16, 19, 14, 13, 15};
-const PromptSpec correct{"Is the above information correct? (Y/n) ", 23, 19, 1, 14, 15};
-const PromptSpec useCard{"Would you like to use a credit card? (Y/n) ", 13, 19, 1, 13, 15};
-const PromptSpec selectCard{"Select Desired Credit Card : ", 15, 14, 14, 13, 15, 15, 15, 180};
-const PromptSpec cardContinue{"Press <ENTER> to continue: ", 23, 27, 1, 14, 15};
-const PromptSpec cardHolder{"           Name:  ", 11, 19, 25, 13, 0, 15, 0};
-const PromptSpec cardNumber{"    Card Number:  ", 15, 19, 25, 13, 0, 15, 0};
-const PromptSpec cardExpiry{"Expiration Date:  ", 19, 19, 5, 13, 15};
-const PromptSpec pageContinue{"Press <ENTER> to continue:", 23, 27, 1, 14, 15};
-// Row 26 as the page passes it; output clamps it to 23.
-const PromptSpec amount{"Enter the amount you wish to donate: ", 26, 21, 3, 12, 15, 15, 15, 60, 0};
-}  // namespace prompts
+// Most answers end by themselves at their length, echo in white on white and
+// are asked again after a minute.
+constexpr Question question(std::string_view text, Position at, int maxLength, Colour prompt,
+                            Colour echo = {15, 15}, int32_t timeLimit = 60) {
+  return {{text, prompt, at},
+          {.maxLength = maxLength, .timeLimit = timeLimit, .echo = echo, .autoEnter = true}};
+}
+
+namespace questions {
+constexpr Question continueDonation =
+    question("Do you wish to continue with your donation? (Y/n) ", {23, 17}, 1, {12, 15}, {12, 15});
+constexpr Question firstName = question("  First Name:  ", {10, 19}, 25, {13, 15});
+constexpr Question lastName = question("   Last Name:  ", {11, 19}, 25, {13, 15});
+constexpr Question address = question("     Address:  ", {12, 19}, 25, {13, 15});
+constexpr Question city = question("        City:  ", {13, 19}, 25, {13, 15});
+constexpr Question state = question("       State:  ", {14, 19}, 3, {13, 15});
+constexpr Question zip = question("         Zip:  ", {15, 19}, 10, {13, 15});
+constexpr Question phone = question("     Phone #:  ", {16, 19}, 14, {13, 15});
+constexpr Question correct =
+    question("Is the above information correct? (Y/n) ", {23, 19}, 1, {14, 15});
+constexpr Question useCard =
+    question("Would you like to use a credit card? (Y/n) ", {13, 19}, 1, {13, 15});
+constexpr Question selectCard =
+    question("Select Desired Credit Card : ", {15, 14}, 14, {13, 15}, {15, 15}, 180);
+constexpr Question cardContinue = question("Press <ENTER> to continue: ", {23, 27}, 1, {14, 15});
+constexpr Question cardHolder = question("           Name:  ", {11, 19}, 25, {13, 0}, {15, 0});
+constexpr Question cardNumber = question("    Card Number:  ", {15, 19}, 25, {13, 0}, {15, 0});
+constexpr Question cardExpiry = question("Expiration Date:  ", {19, 19}, 5, {13, 15});
+constexpr Question pageContinue = question("Press <ENTER> to continue:", {23, 27}, 1, {14, 15});
+// Row 26 as the page passes it; output clamps it to 23. Ends only on Enter.
+constexpr Question amount{{"Enter the amount you wish to donate: ", {12, 15}, {26, 21}},
+                          {.maxLength = 3, .timeLimit = 60, .echo = {15, 15}}};
+}  // namespace questions
+
+// The double frame of every page, filled with blanks.
+constexpr BoxStyle kFormBox{.frame = 2, .border = {14, 0}, .fill = Colour{15, 0}};
 
 // The details page: each prompt and the field its answer fills.
 struct DetailField {
-  const PromptSpec* prompt;
+  const Question* question;
   std::string DonorRecord::*field;
 };
 const DetailField kDetailFields[] = {
-    {&prompts::firstName, &DonorRecord::firstName}, {&prompts::lastName, &DonorRecord::lastName},
-    {&prompts::address, &DonorRecord::address},     {&prompts::city, &DonorRecord::city},
-    {&prompts::state, &DonorRecord::state},         {&prompts::zip, &DonorRecord::zip},
-    {&prompts::phone, &DonorRecord::phone},
+    {&questions::firstName, &DonorRecord::firstName},
+    {&questions::lastName, &DonorRecord::lastName},
+    {&questions::address, &DonorRecord::address},
+    {&questions::city, &DonorRecord::city},
+    {&questions::state, &DonorRecord::state},
+    {&questions::zip, &DonorRecord::zip},
+    {&questions::phone, &DonorRecord::phone},
 };
 
 // The card menu lines, in the order they are written.
@@ -114,7 +129,7 @@ class DonationDialogue {
     showTitleScreen();
     out_.clearScreen(0);
     fw_.display.sendAnsiFile("PRICEG.", 1);
-    if (ask(prompts::continueDonation) != "N") {
+    if (ask(questions::continueDonation) != "N") {
       enterDonorDetails();
       if (cardsAccepted(options_) && choosePayment()) {
         payByCard();
@@ -138,20 +153,16 @@ class DonationDialogue {
  private:
   // Writes a centred line with a line end at column 1 of the row.
   void lineText(std::string_view text, int fg, int row, int col = 1) {
-    out_.putText(text, fg, 0, 0, 0, row, col, 1, 1, 0, 0);
+    out_.putLine(text, {.fg = fg, .centre = true}, {row, col});
   }
 
-  std::string ask(const PromptSpec& p) {
-    in_.getAnswer(p.maxLength, p.timeLimit, p.echoFg, p.echoBg, p.autoEnter, p.text, p.promptFg,
-                  p.promptBg, p.row, p.col, 1);
-    return storedAnswer(fw_.state.inputText);
-  }
+  std::string ask(const Question& q) { return storedAnswer(in_.getAnswer(q.prompt, q.rules).text); }
 
   void drawFormScreen(int top, int bottom) {
     out_.clearScreen(0);
     lineText("Almsgate", 14, 2);
     lineText("Version 2.0", 15, 4);
-    out_.drawBox(top, 7, bottom, 72, 2, 14, 0, 15, 0, 32, 0, "", 1, 1);
+    out_.drawBox({top, 7}, {bottom, 72}, kFormBox);
   }
 
   void showTitleScreen() {
@@ -164,14 +175,14 @@ class DonationDialogue {
   void enterDonorDetails() {
     do {
       drawFormScreen(7, 19);
-      for (const DetailField& f : kDetailFields) pledge_.*f.field = ask(*f.prompt);
-    } while (ask(prompts::correct) == "N");
+      for (const DetailField& f : kDetailFields) pledge_.*f.field = ask(*f.question);
+    } while (ask(questions::correct) == "N");
   }
 
   // True when the caller takes the card menu.
   bool choosePayment() {
     drawFormScreen(11, 15);
-    return ask(prompts::useCard) != "N";
+    return ask(questions::useCard) != "N";
   }
 
   void payByCard() {
@@ -184,34 +195,34 @@ class DonationDialogue {
     drawFormScreen(7, 19);
     for (const CardLine& c : kCardLines) {
       if (options_.*c.option != "Y") continue;
-      out_.putText(c.name, 11, 0, 0, 0, c.row, c.nameCol, 1, 0, 0, 0);
-      out_.putText(c.key, 15, 0, 0, 0, c.row, 41, 1, 0, 0, 0);
+      out_.putLine(c.name, {.fg = 11}, {c.row, c.nameCol});
+      out_.putLine(c.key, {.fg = 15}, {c.row, 41});
     }
-    pledge_.cardType = ask(prompts::selectCard);
+    pledge_.cardType = ask(questions::selectCard);
     for (const CardChoice& choice : kCardChoices) {
       if (pledge_.cardType != choice.key) continue;
       cardName_ = choice.cardName;
       lineText(std::string("You selected ") + choice.cardName + "!", 11, 17, 20);
     }
-    ask(prompts::cardContinue);
+    ask(questions::cardContinue);
   }
 
   // True when the caller confirms the card details.
   bool enterCardDetails() {
     drawFormScreen(7, 21);
     lineText("Enter your name exactly as it appears on your credit card! ", 11, 9);
-    pledge_.cardHolder = ask(prompts::cardHolder);
+    pledge_.cardHolder = ask(questions::cardHolder);
     lineText("Enter your credit card number! (Exm: 1243-1243-1231-6986)", 11, 13);
-    pledge_.cardNumber = ask(prompts::cardNumber);
+    pledge_.cardNumber = ask(questions::cardNumber);
     lineText("Enter your credit card expiration date: (Exm: 12/94)", 11, 17);
-    pledge_.cardExpiry = ask(prompts::cardExpiry);
-    return ask(prompts::correct) != "N";
+    pledge_.cardExpiry = ask(questions::cardExpiry);
+    return ask(questions::correct) != "N";
   }
 
   void showCheckNotice() {
     drawFormScreen(11, 15);
     lineText("We will gladly accept your personal check! ", 13, 13);
-    ask(prompts::pageContinue);
+    ask(questions::pageContinue);
   }
 
   void enterAmount() {
@@ -219,7 +230,7 @@ class DonationDialogue {
       pledge_.amountPledged = "0";
       out_.clearScreen(0);
       fw_.display.sendAnsiFile("PRICEG.", 1);
-      pledge_.amountPledged = ask(prompts::amount);
+      pledge_.amountPledged = ask(questions::amount);
       if (isValidAmount(pledge_.amountPledged)) return;
       showBadAmount();
     }
@@ -227,21 +238,21 @@ class DonationDialogue {
 
   void showBadAmount() {
     out_.clearScreen(0);
-    out_.drawBox(9, 7, 13, 72, 2, 14, 0, 15, 0, 32, 0, "", 1, 1);
+    out_.drawBox({9, 7}, {13, 72}, kFormBox);
     lineText("Enter digits 0 thru 9 only - No $ signs or decimals! ", 13, 11);
     in_.pressEnter();
   }
 
   void showAddressFile() {
     fw_.display.showTextFile("AddressG.", 0, 1);
-    ask(prompts::pageContinue);
+    ask(questions::pageContinue);
   }
 
   void showClosingScreen() {
     out_.clearScreen(0);
     lineText("Almsgate", 14, 2);
     lineText("Version 2.0", 15, 4);
-    ask(prompts::pageContinue);
+    ask(questions::pageContinue);
     out_.clearScreen(0);
   }
 

@@ -17,41 +17,39 @@ constexpr uint8_t kBlankAttr = 0x07;  // white on black
 constexpr std::string_view kEscape = "\x1b";
 
 // A PC attribute as putText takes it.
-struct Colour {
+struct Shade {
   int fg = 7, bg = 0;
   bool blink = false;
-  bool operator==(const Colour&) const = default;
+  bool operator==(const Shade&) const = default;
 };
 
-Colour colourOf(uint8_t attr) { return {attr & 0x0F, (attr >> 4) & 0x07, (attr & 0x80) != 0}; }
+Shade colourOf(uint8_t attr) { return {attr & 0x0F, (attr >> 4) & 0x07, (attr & 0x80) != 0}; }
 
 }  // namespace
 
-// What the interrupted getInput needs back to go on as if nothing happened.
-// An ENTER prompt's pending "no line end" is kept aside too, so the chat's
-// first line does not use it up and the prompt does not end with one.
+// Where the interrupted input's cursor stood: it goes on from there as if
+// nothing happened (its typing is its own and needs no keeping).
 struct ChatShell::Interrupted {
   int16_t row, col;
-  std::string text;
-  int16_t noPromptLineEnd;
 
-  static Interrupted setAside(FrameState& st) {
-    Interrupted kept{st.cursorRow, st.cursorCol, st.inputText, st.noPromptLineEnd};
-    st.noPromptLineEnd = 0;
-    return kept;
-  }
+  static Interrupted setAside(const FrameState& st) { return {st.cursorRow, st.cursorCol}; }
 };
 
 ChatShell::SavedScreen ChatShell::saveScreen() const { return fw_.local.screen().cells(); }
 
 void ChatShell::repaintScreen(const SavedScreen& saved) {
   Output& out = fw_.output;
-  const auto write = [&out](std::string_view text, const Colour& c, int lineEnd) {
-    out.putText(text, c.fg, c.bg, c.blink ? 1 : 0, 0, 0, 0, lineEnd, 0, 0, 0);
+  const auto write = [&out](std::string_view text, const Shade& c, bool lineEnd) {
+    const TextStyle style{.fg = c.fg, .bg = c.bg, .blink = c.blink};
+    if (lineEnd) {
+      out.putLine(text, style);
+    } else {
+      out.putText(text, style);
+    }
   };
 
   out.clearScreen(0);
-  Colour current = colourOf(saved[0].attr);
+  Shade current = colourOf(saved[0].attr);
   current.blink = false;
   // Runs of one colour go out as one text, so the caller's line carries a
   // colour selection only where the colour changes.
@@ -59,21 +57,21 @@ void ChatShell::repaintScreen(const SavedScreen& saved) {
   for (int row = 1; row <= kLastCallerRow; ++row) {
     for (int col = 1; col <= TextScreen::kCols; ++col) {
       const Cell& cell = saved[static_cast<size_t>((row - 1) * TextScreen::kCols + col - 1)];
-      const Colour colour = colourOf(cell.attr);
+      const Shade colour = colourOf(cell.attr);
       if (colour == current) {
         run += static_cast<char>(cell.ch);
         continue;
       }
-      if (!run.empty()) write(run, current, 0);
-      write(std::string(1, static_cast<char>(cell.ch)), colour, 0);
+      if (!run.empty()) write(run, current, false);
+      write(std::string(1, static_cast<char>(cell.ch)), colour, false);
       run.clear();
       current = colour;
     }
     // No line end after the last row: it would scroll the caller's screen.
-    const int lineEnd = row < kLastCallerRow ? 1 : 0;
+    const bool lineEnd = row < kLastCallerRow;
     if (!run.empty()) {
       write(run, current, lineEnd);
-    } else if (lineEnd != 0) {
+    } else if (lineEnd) {
       out.newLines(1);
     }
     run.clear();
@@ -95,7 +93,7 @@ void ChatShell::sysopChat() {
 
   out.clearScreen(0);
   const LocalTime started = fw_.clock.now();
-  out.putText("Sysop CHAT active at " + hourMinuteText(started), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  out.putLine("Sysop CHAT active at " + hourMinuteText(started), {.fg = 15});
   st.chatActive = 1;
   st.cursorRow = 3;
   st.cursorCol = 1;
@@ -103,15 +101,13 @@ void ChatShell::sysopChat() {
   // Both sides type into the same line input; only the sysop's ESC ends it.
   for (;;) {
     out.moveLocalCursor(st.cursorRow, st.cursorCol);
-    if (st.inputText == kEscape) break;
-    st.inputText.clear();
-    fw_.input.getInput(0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    if (fw_.input.getInput({}, {.autoEnter = true}).text == kEscape) break;
   }
+  out.moveLocalCursor(st.cursorRow, st.cursorCol);
 
-  st.inputText.clear();
   out.newLines(2);
   const LocalTime ended = fw_.clock.now();
-  out.putText("Sysop CHAT ended at " + hourMinuteText(ended), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  out.putLine("Sysop CHAT ended at " + hourMinuteText(ended), {.fg = 15});
 
   // The chat's time is given back to the caller.
   int minutes = minuteOfDay(ended) - minuteOfDay(started);
@@ -135,7 +131,7 @@ void ChatShell::sysopShell() {
   const Interrupted interrupted = Interrupted::setAside(st);
 
   out.newLines(1);
-  out.putText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  out.putLine("Sysop has exited to DOS ...", {.fg = 12});
   out.newLines(1);
 
   // The shell gets the whole of the sysop's terminal; it never sees the
@@ -155,7 +151,7 @@ void ChatShell::sysopShell() {
   st.lastKeyTime = fw_.input.secondsOfDay();
   out.clearScreen(0);
   out.newLines(2);
-  out.putText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  out.putLine("I'm back. Thanks for waiting!", {.fg = 11, .centre = true});
 
   fw_.input.pressEnter();
   comeBack(saved, interrupted);
@@ -167,9 +163,7 @@ void ChatShell::comeBack(const SavedScreen& saved, const Interrupted& kept) {
   st.cursorRow = kept.row;
   st.cursorCol = kept.col;
   // An empty text moves both cursors back to where the input was.
-  fw_.output.putText("", 15, 0, 0, 0, kept.row, kept.col, 0, 0, 0, 0);
-  st.inputText = kept.text;
-  st.noPromptLineEnd = kept.noPromptLineEnd;
+  fw_.output.putText("", {}, {kept.row, kept.col});
 }
 
 }  // namespace alms

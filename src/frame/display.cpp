@@ -53,7 +53,7 @@ std::string findDisplayFile(DoorFramework& fw, std::string_view name) {
   const std::string path = resolveDosPath(trimBlanks(name), fw.env);
   if (fileExists(path)) return path;
   fw.output.newLines(1);
-  fw.output.putText("File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  fw.output.putLine("File not found!", {.fg = 12, .beep = true, .centre = true});
   delaySeconds(fw.clock, 2);
   return {};
 }
@@ -68,7 +68,7 @@ void Display::showTextFile(std::string_view name, int after, int mode) {
   if (mode == 1)
     fw_.output.clearScreen(0);
   else
-    fw_.output.putText("", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+    fw_.output.putText("", {.fg = 15}, {1, 1});
 
   const std::vector<std::string> lines = splitLines(beforeCtrlZ(readWholeFile(path)));
 
@@ -83,7 +83,7 @@ void Display::showTextFile(std::string_view name, int after, int mode) {
     for (const auto& line : lines) {
       if (mode == 2) {
         // Through putText the caller gets the line too, local display or not.
-        fw_.output.putText(line, 15, 0, 0, 0, st.cursorRow, st.cursorCol, 0, 0, 0, 0);
+        fw_.output.putText(line, {.fg = 15}, {st.cursorRow, st.cursorCol});
       } else {
         fw_.local.screen().setAttribute(0x0F);
         fw_.output.writeLocal(line + std::string(kLineEnd));
@@ -92,8 +92,7 @@ void Display::showTextFile(std::string_view name, int after, int mode) {
       st.cursorRow = static_cast<int16_t>(std::min(st.cursorRow + 1, 23));
       st.cursorCol = 1;
       if (++counter == kLinesPerPage + 1) {
-        fw_.input.pressEnterOrExit();
-        if (upperAscii(st.inputText) == "E") break;
+        if (upperAscii(fw_.input.pressEnterOrExit().text) == "E") break;
         counter = 1;
         fw_.output.clearScreen(0);
       }

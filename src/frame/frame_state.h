@@ -8,12 +8,9 @@ namespace alms {
 struct FrameState {
   // Output (caller's screen area rows 1-23, columns 1-80)
   int16_t cursorRow = 1, cursorCol = 1;
-  int16_t skipColourCodes = 0;  // 1/0
   // Input
-  std::string inputText;
   int32_t lastKeyTime = 0;  // seconds of the day
   uint16_t lastKeyCode = 0;
-  int16_t noPromptLineEnd = 0;  // 1/0
   // Console
   int16_t chatActive = 0;     // 1/0
   int16_t helpLineShown = 0;  // 1/0

@@ -66,17 +66,26 @@ uint16_t Input::keyCode(std::string_view keyText) {
   return static_cast<uint16_t>(first + 256 * second);
 }
 
-void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, int autoEnter,
-                     std::string_view prompt, int promptFg, int promptBg, int row, int col,
-                     int echo) {
+Answer Input::getInput(const Prompt& prompt, const AnswerRules& rules) {
+  return read(prompt, rules, false);
+}
+
+Answer Input::getAnswer(const Prompt& prompt, const AnswerRules& rules) {
+  return read(prompt, rules, true);
+}
+
+Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAnswered) {
   FrameState& st = fw_.state;
   CallerSession& s = fw_.session;
   Output& out = fw_.output;
+  const TextStyle promptStyle{
+      .fg = prompt.colour.fg, .bg = prompt.colour.bg, .colourCodes = ColourCodes::on};
+  // What the caller types is shown as typed, colour codes and all.
+  const TextStyle echoStyle{
+      .fg = rules.echo.fg, .bg = rules.echo.bg, .colourCodes = ColourCodes::echoed};
 
-  // A chat inside this input reads lines of its own, in the plain mode.
-  const bool untilAnswered = std::exchange(asksUntilAnswered_, false);
   fw_.local.screen().showCursor(true);
-  st.inputText.clear();
+  std::string text;
   int32_t start = secondsOfDay();
   st.lastKeyTime = start;
   // No cap on the count: the caller types at line speed and the session's
@@ -84,23 +93,16 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
   std::vector<std::string> wrapped;
   size_t wrappedLength = 0;
   const int startCol = st.cursorCol;
-  out.putText(prompt, promptFg, promptBg, 0, 0, row, col, 0, 0, 0, 1);
+  out.putText(prompt.text, promptStyle, prompt.at);
 
-  const auto echoText = [&](std::string_view text, int lineEnd) {
-    st.skipColourCodes = 1;
-    out.putText(text, echoFg, echoBg, 0, 0, 0, 0, lineEnd, 0, 0, 1);
-  };
   const auto finish = [&] {
-    if (st.noPromptLineEnd == 1) {
-      st.noPromptLineEnd = 0;
-    } else {
-      out.newLines(1);
-    }
-    if (!wrapped.empty()) st.inputText = joined(wrapped) + st.inputText;
+    if (rules.lineEnd) out.newLines(1);
+    if (!wrapped.empty()) text = joined(wrapped) + text;
+    return Answer{std::move(text), false};
   };
   const auto eraseLast = [&] {
-    if (!st.inputText.empty()) {
-      st.inputText.pop_back();
+    if (!text.empty()) {
+      text.pop_back();
       int newRow = st.cursorRow, newCol = st.cursorCol - 1;
       if (newCol < 1) {
         newCol = newRow > 1 ? kLastCol : 1;
@@ -113,18 +115,19 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
       st.cursorCol = static_cast<int16_t>(newCol);
       out.sendToCaller("\b \b");
     }
-    if (st.inputText.empty() && !wrapped.empty()) {
-      st.inputText = wrapped.back();
+    if (text.empty() && !wrapped.empty()) {
+      text = wrapped.back();
       wrapped.pop_back();
-      wrappedLength -= st.inputText.size();
-      const int length = static_cast<int>(st.inputText.size());
+      wrappedLength -= text.size();
+      const int length = static_cast<int>(text.size());
       st.cursorRow = static_cast<int16_t>(st.cursorRow > 1 ? st.cursorRow - 1 : 1);
       st.cursorCol = static_cast<int16_t>(wrapped.empty() ? startCol + length : length + 1);
-      out.putText("", echoFg, echoBg, 0, 0, st.cursorRow, st.cursorCol, 0, 0, 0, 0);
+      out.putText("", TextStyle::of(rules.echo), {st.cursorRow, st.cursorCol});
     }
   };
   const auto reachedMax = [&] {
-    return maxLength > 0 && wrappedLength + st.inputText.size() >= static_cast<size_t>(maxLength);
+    return rules.maxLength > 0 &&
+           wrappedLength + text.size() >= static_cast<size_t>(rules.maxLength);
   };
 
   int32_t previousPass = -1;
@@ -145,34 +148,30 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     if (erases(callerByte) || erases(localChar)) {
       eraseLast();
     } else if (callerByte == kEnter || localChar == kEnter) {
-      finish();
-      return;
+      return finish();
     } else if (callerByte >= 32 || localChar >= 32) {
       // A key typed on the local keyboard wins over the caller's byte.
       const uint8_t ch = localChar >= 32 ? localChar : callerByte;
       // Beyond ASCII only from a UTF-8 caller, whose bytes are checked characters.
       if (ch < 128 || fw_.commandLine.utf8) {
         st.lastKeyTime = secondsOfDay();
-        if (reachedMax() && autoEnter == 0) {
+        if (reachedMax() && !rules.autoEnter) {
           out.sendToCaller("\a");
         } else {
-          if (echo == 1) echoText(std::string(1, static_cast<char>(ch)), 0);
-          st.inputText += static_cast<char>(ch);
-          const size_t space = st.inputText.rfind(' ');
-          if (echo == 1 && st.cursorCol >= kLastCol && space != std::string::npos) {
-            std::string rest = st.inputText.substr(space + 1);
-            wrapped.push_back(st.inputText.substr(0, space + 1));
+          if (rules.echoed) out.putText(std::string(1, static_cast<char>(ch)), echoStyle);
+          text += static_cast<char>(ch);
+          const size_t space = text.rfind(' ');
+          if (rules.echoed && st.cursorCol >= kLastCol && space != std::string::npos) {
+            std::string rest = text.substr(space + 1);
+            wrapped.push_back(text.substr(0, space + 1));
             wrappedLength += wrapped.back().size();
             const int back = st.cursorCol - static_cast<int>(rest.size());
             st.cursorCol = static_cast<int16_t>(back < 1 ? 1 : back);
-            echoText(std::string(rest.size(), ' '), 1);
-            echoText(rest, 0);
-            st.inputText = std::move(rest);
+            out.putLine(std::string(rest.size(), ' '), echoStyle);
+            out.putText(rest, echoStyle);
+            text = std::move(rest);
           }
-          if (autoEnter == 1 && reachedMax()) {
-            finish();
-            return;
-          }
+          if (rules.autoEnter && reachedMax()) return finish();
         }
       }
     }
@@ -180,25 +179,19 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     if (localKey) {
       st.lastKeyTime = secondsOfDay();
       st.lastKeyCode = keyCode(keyText);
-      if (st.lastKeyCode == kEscape && st.chatActive == 1) {
-        st.inputText = "\x1b";
-        return;
-      }
+      if (st.lastKeyCode == kEscape && st.chatActive == 1) return Answer{"\x1b", false};
       const int32_t before = secondsOfDay();
       fw_.console.handleSysopKey(st.lastKeyCode);
       if (untilAnswered) start = (start + secondsBetween(before, secondsOfDay())) % kSecondsPerDay;
     }
 
-    if (timeLimit != 0 &&
-        secondsBetween(start, secondsOfDay()) > std::llabs(static_cast<long long>(timeLimit))) {
-      if (!untilAnswered) {
-        st.inputText = "-1";
-        return;
-      }
+    if (rules.timeLimit != 0 && secondsBetween(start, secondsOfDay()) >
+                                    std::llabs(static_cast<long long>(rules.timeLimit))) {
+      if (!untilAnswered) return Answer{{}, true};
       // The caller's idle time runs on, so the keyboard time-out still ends
       // a silent caller.
-      while (!st.inputText.empty() || !wrapped.empty()) eraseLast();
-      if (row != 0 || col != 0) out.putText(prompt, promptFg, promptBg, 0, 0, row, col, 0, 0, 0, 1);
+      while (!text.empty() || !wrapped.empty()) eraseLast();
+      if (prompt.at != Position{}) out.putText(prompt.text, promptStyle, prompt.at);
       start = secondsOfDay();
     }
 
@@ -207,19 +200,11 @@ void Input::getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, i
     const bool callerWaiting = s.localOnly == 0 && fw_.serial.charAvailable();
     if (callerByte == 0 && !localKey && !callerWaiting) {
       fw_.serial.waitForInput(fw_.waiter, fw_.local.keyboardFd(),
-                              msToNextDeadline(start, timeLimit));
+                              msToNextDeadline(start, rules.timeLimit));
     } else {
       fw_.serial.paceInput(fw_.waiter, fw_.local.keyboardFd());
     }
   }
-}
-
-void Input::getAnswer(int maxLength, int32_t timeLimit, int echoFg, int echoBg, int autoEnter,
-                      std::string_view prompt, int promptFg, int promptBg, int row, int col,
-                      int echo) {
-  asksUntilAnswered_ = true;
-  getInput(maxLength, timeLimit, echoFg, echoBg, autoEnter, prompt, promptFg, promptBg, row, col,
-           echo);
 }
 
 void Input::statusTick(int32_t now, int32_t previousPass) {
@@ -293,15 +278,15 @@ void Input::watchSession(int32_t& lastKeyTime) {
   if (idle > s.keyboardTimeout) {
     const int timeout = s.keyboardTimeout;
     out.newLines(2);
-    out.putText("Keyboard timeout after" + signedNumber(timeout / 60) + "." +
+    out.putLine("Keyboard timeout after" + signedNumber(timeout / 60) + "." +
                     plainNumber((timeout % 60) * 100 / 60) + " minutes . . .",
-                12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+                {.fg = 12, .beep = true, .centre = true});
     delaySeconds(fw_.clock, 3);
     fw_.ending.endSession("Y");
   }
   if (s.minutesLeftNow < 2) {
     out.newLines(1);
-    out.putText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    out.putLine("Sorry, but your time has expired!", {.fg = 12, .beep = true, .centre = true});
     fw_.ending.endSession("Y");
   }
   out.moveLocalCursor(fw_.state.cursorRow, fw_.state.cursorCol);
@@ -428,40 +413,41 @@ void Input::detectAnsi() {
   }
 }
 
-void Input::enterPrompt(std::string_view ansiText, std::string_view plainText) {
+Answer Input::enterPrompt(std::string_view ansiText, std::string_view plainText) {
   FrameState& st = fw_.state;
   Output& out = fw_.output;
   const bool ansi = fw_.session.ansiMode != 0;
   if (st.cursorRow == 23) {
     out.newLines(1);
   } else {
-    out.clearToEol(23, 1, 0);
+    out.clearToEol({23, 1}, 0);
   }
   const int16_t keptRow = st.cursorRow, keptCol = st.cursorCol;
   if (ansi) {
-    out.putText(ansiText, 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+    out.putText(ansiText, {.fg = 12, .centre = true, .colourCodes = ColourCodes::on}, {23, 1});
   } else {
     if (st.cursorRow < 23) out.newLines(1);
-    out.putText(plainText, 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    out.putLine(plainText, {.fg = 15});
   }
-  st.noPromptLineEnd = 1;
-  getInput(1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  Answer answer =
+      getInput({}, {.maxLength = 1, .autoEnter = true, .echoed = false, .lineEnd = false});
   if (ansi) {
-    out.clearToEol(23, 1, 0);
+    out.clearToEol({23, 1}, 0);
     st.cursorRow = keptRow;
     st.cursorCol = keptCol;
     out.moveLocalCursor(keptRow, keptCol);
   }
+  return answer;
 }
 
-void Input::pressEnter() {
-  enterPrompt(" Press (%}ENTER}) to Continue ",
-              std::string(27, ' ') + " Press (ENTER) to Continue ");
+Answer Input::pressEnter() {
+  return enterPrompt(" Press (%}ENTER}) to Continue ",
+                     std::string(27, ' ') + " Press (ENTER) to Continue ");
 }
 
-void Input::pressEnterOrExit() {
-  enterPrompt(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
-              std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit");
+Answer Input::pressEnterOrExit() {
+  return enterPrompt(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+                     std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit");
 }
 
 }  // namespace alms

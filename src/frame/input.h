@@ -5,6 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "frame/answer.h"
+#include "frame/prompt.h"
+
 namespace alms {
 
 struct DoorFramework;
@@ -13,19 +16,19 @@ class Input {
  public:
   explicit Input(DoorFramework& fw) : fw_(fw) {}
 
-  // Result in state.inputText: the typed text, or "-1" when timeLimit ran out.
-  void getInput(int maxLength, int32_t timeLimit, int echoFg, int echoBg, int autoEnter,
-                std::string_view prompt, int promptFg, int promptBg, int row, int col, int echo);
+  // Writes the prompt, then reads the caller's (or the sysop's) typing
+  // until Enter, maxLength with autoEnter, or the time limit.
+  Answer getInput(const Prompt& prompt, const AnswerRules& rules);
   // A question for the caller, as getInput, but a time-out is never the
   // answer: the typing is taken back and the same prompt asked again, the
   // caller's idle time running on; a chat or shell does not use up the time.
-  void getAnswer(int maxLength, int32_t timeLimit, int echoFg, int echoBg, int autoEnter,
-                 std::string_view prompt, int promptFg, int promptBg, int row, int col, int echo);
+  Answer getAnswer(const Prompt& prompt, const AnswerRules& rules);
   void watchSession(int32_t& lastKeyTime);
   [[noreturn]] void handleCarrierLoss();
   void detectAnsi();
-  void pressEnter();
-  void pressEnterOrExit();
+  // Both return the key that ended the prompt ("E" to exit).
+  Answer pressEnter();
+  Answer pressEnterOrExit();
   // First byte + 256 × second byte of a key text.
   static uint16_t keyCode(std::string_view keyText);
   // Seconds of the day now.
@@ -53,10 +56,11 @@ class Input {
   void reopenPort();
   // A key kept back while the line could not send, else the keyboard's.
   std::optional<uint16_t> nextLocalKey();
-  void enterPrompt(std::string_view ansiText, std::string_view plainText);
+  // untilAnswered: getAnswer's way with a time-out.
+  Answer read(const Prompt& prompt, const AnswerRules& rules, bool untilAnswered);
+  Answer enterPrompt(std::string_view ansiText, std::string_view plainText);
 
   DoorFramework& fw_;
-  bool asksUntilAnswered_ = false;  // getAnswer's mode, for the next getInput only
   // Sending: keys that would write to the caller (characters, chat, shell)
   // wait here for the input loop; a sysop cannot type past the cap.
   std::deque<uint16_t> keptKeys_;

@@ -48,25 +48,34 @@ int foldBackground(int bg) {
 
 }  // namespace
 
-std::string Output::putText(std::string_view text, int fg, int bg, int blink, int beep, int row,
-                            int col, int lineEnd, int centre, int caseMode, int colourCodes) {
+std::string Output::putText(std::string_view text, const TextStyle& style, Position at) {
+  return write(text, style, at, false);
+}
+
+std::string Output::putLine(std::string_view text, const TextStyle& style, Position at) {
+  return write(text, style, at, true);
+}
+
+std::string Output::write(std::string_view text, const TextStyle& style, Position at,
+                          bool lineEnd) {
   FrameState& st = fw_.state;
   const CallerSession& s = fw_.session;
 
-  if (row != 0) st.cursorRow = static_cast<int16_t>(row);
-  if (col != 0) st.cursorCol = static_cast<int16_t>(col);
-  std::string converted = caseMode == 1    ? upperAscii(text)
-                          : caseMode == -1 ? lowerAscii(text)
-                                           : std::string(text);
+  if (at.row != 0) st.cursorRow = static_cast<int16_t>(at.row);
+  if (at.col != 0) st.cursorCol = static_cast<int16_t>(at.col);
+  std::string converted = style.letterCase == LetterCase::upper   ? upperAscii(text)
+                          : style.letterCase == LetterCase::lower ? lowerAscii(text)
+                                                                  : std::string(text);
 
-  const ColouredText forms = renderColourCodes(converted, fg, bg, blink != 0, colourCodes != 0,
-                                               st.skipColourCodes != 0, s.colourMode != 0);
+  const ColouredText forms = renderColourCodes(
+      converted, style.fg, style.bg, style.blink, style.colourCodes != ColourCodes::off,
+      style.colourCodes == ColourCodes::echoed, s.colourMode != 0);
 
   st.cursorRow = static_cast<int16_t>(std::clamp<int>(st.cursorRow, 1, kLastRow));
   st.cursorCol = static_cast<int16_t>(std::clamp<int>(st.cursorCol, 1, kLastCol));
 
   const int plainLength = static_cast<int>(forms.plain.size());
-  if (centre == 1 && plainLength <= kLastCol)
+  if (style.centre && plainLength <= kLastCol)
     st.cursorCol =
         static_cast<int16_t>(kLastCol - plainLength > 1 ? (kLastCol - plainLength) / 2 : 1);
 
@@ -82,19 +91,18 @@ std::string Output::putText(std::string_view text, int fg, int bg, int blink, in
 
   fw_.local.screen().moveCursor(st.cursorRow, st.cursorCol);
   fw_.local.writeDevice(out);
-  if (beep != 0) out += '\a';
+  if (style.beep) out += '\a';
   sendToCaller(out);
 
   st.cursorCol = static_cast<int16_t>(std::min(st.cursorCol + plainLength, kLastCol));
-  if (lineEnd != 0) newLines(1);
+  if (lineEnd) newLines(1);
 
   fw_.local.screen().setAttribute(0x0F);
-  st.skipColourCodes = 0;
   fw_.local.refresh();
   return converted;
 }
 
-void Output::newLines(int count) {
+void Output::newLines(int count, CallerScroll scroll) {
   FrameState& st = fw_.state;
   if (count < 1) return;
   for (int i = 0; i < count; ++i) {
@@ -102,8 +110,7 @@ void Output::newLines(int count) {
     writeLocal(kLineEnd);
     ++st.cursorRow;
     if (st.cursorRow > kLastRow) {
-      // The caller's terminal already scrolled on a lone CR answer.
-      if (st.inputText != "\r") sendToCaller(kLineEnd);
+      if (scroll == CallerScroll::pending) sendToCaller(kLineEnd);
       st.cursorRow = kLastRow;
     }
   }
@@ -127,7 +134,8 @@ void Output::clearScreen(int bg) {
   fw_.console.refreshStatus();
 }
 
-void Output::clearToEol(int row, int col, int bg) {
+void Output::clearToEol(Position at, int bg) {
+  const int row = at.row, col = at.col;
   if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
   FrameState& st = fw_.state;
   const int16_t keptRow = st.cursorRow, keptCol = st.cursorCol;
@@ -137,23 +145,23 @@ void Output::clearToEol(int row, int col, int bg) {
   fw_.local.screen().moveCursor(row, col);
   writeLocal(clear);
   if (fw_.session.localOnly == 0 && fw_.session.ansiMode != 0) {
-    putText("", 15, 0, 0, 0, row, col, 0, 0, 0, 0);
+    putText("", {}, at);
     sendToCaller(clear);
   }
-  putText("", 15, 0, 0, 0, keptRow, keptCol, 0, 0, 0, 0);
+  putText("", {}, {keptRow, keptCol});
   moveLocalCursor(st.cursorRow, st.cursorCol);
 }
 
-void Output::drawBox(int top, int left, int bottom, int right, int style, int borderFg,
-                     int borderBg, int fillFg, int fillBg, int fillChar, int shadow,
-                     std::string_view title, int titleFg, int titleBg) {
-  const BoxPieces& p = boxPieces(style);
+void Output::drawBox(Position topLeft, Position bottomRight, const BoxStyle& style,
+                     std::string_view title) {
+  const int top = topLeft.row, left = topLeft.col, bottom = bottomRight.row,
+            right = bottomRight.col;
+  const BoxPieces& p = boxPieces(style.frame);
   const int w = right - left - 1;
-  const bool filling = fillFg != 0 || fillBg != 0;
   const bool titled = !title.empty() && static_cast<int>(title.size()) <= w - 4;
 
-  auto border = [&](const std::string& text, int row, int col) {
-    putText(text, borderFg, borderBg, 0, 0, row, col, 0, 0, 0, 0);
+  auto border = [&](const std::string& text, Position at) {
+    putText(text, TextStyle::of(style.border), at);
   };
   // The shadow repaints what the local screen holds there, darkened, in the
   // colour of the last cell read; cells off the caller's area are left out.
@@ -167,37 +175,36 @@ void Output::drawBox(int top, int left, int bottom, int right, int style, int bo
       chars += static_cast<char>(cell.ch);
       lastFg = cell.attr & 0x0F;
     }
-    putText(chars, lastFg >= 9 ? lastFg - 8 : 8, 0, 0, 0, row, fromCol, 0, 0, 0, 0);
+    putText(chars, {.fg = lastFg >= 9 ? lastFg - 8 : 8}, {row, fromCol});
   };
 
   if (!titled) {
-    border(piece(p.topLeft) + repeated(p.horizontal, w) + piece(p.topRight), top, left);
+    border(piece(p.topLeft) + repeated(p.horizontal, w) + piece(p.topRight), topLeft);
   } else {
     const std::string t = " " + std::string(title) + " ";
     const int spare = w - static_cast<int>(t.size());
     const int u = spare / 2 - 1;
-    border(piece(p.topLeft) + repeated(p.horizontal, u) + piece(p.beforeTitle), top, left);
-    putText(t, titleFg, titleBg, 0, 0, 0, 0, 0, 0, 0, 0);
+    border(piece(p.topLeft) + repeated(p.horizontal, u) + piece(p.beforeTitle), topLeft);
+    putText(t, TextStyle::of(style.title));
     border(piece(p.afterTitle) + repeated(p.horizontal, spare % 2 != 0 ? u + 1 : u) +
                piece(p.topRight),
-           0, 0);
+           {});
   }
 
   for (int row = top + 1; row <= bottom - 1; ++row) {
-    border(piece(p.vertical), row, left);
-    if (filling)
-      putText(repeated(static_cast<uint8_t>(fillChar), w), fillFg, fillBg, 0, 0, 0, 0, 0, 0, 0, 0);
-    border(piece(p.vertical), row, right);
-    if (shadow != 0) shade(row, right + 1, right + 2);
+    border(piece(p.vertical), {row, left});
+    if (style.fill) putText(repeated(style.fillChar, w), TextStyle::of(*style.fill));
+    border(piece(p.vertical), {row, right});
+    if (style.shadow) shade(row, right + 1, right + 2);
   }
 
-  border(piece(p.bottomLeft) + repeated(p.horizontal, w) + piece(p.bottomRight), bottom, left);
-  if (shadow != 0) {
+  border(piece(p.bottomLeft) + repeated(p.horizontal, w) + piece(p.bottomRight), {bottom, left});
+  if (style.shadow) {
     shade(bottom, right + 1, right + 2);
     shade(bottom + 1, left + 2, right + 2);
   }
 
-  if (filling) fw_.local.screen().setAttribute(pcAttribute(fillFg, fillBg));
+  if (style.fill) fw_.local.screen().setAttribute(pcAttribute(style.fill->fg, style.fill->bg));
 }
 
 void Output::sendToCaller(std::string_view bytes) {

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "frame/box_style.h"
+#include "frame/screen_position.h"
+#include "frame/text_style.h"
+
 namespace alms {
 
 struct DoorFramework;
@@ -12,16 +16,19 @@ class Output {
  public:
   explicit Output(DoorFramework& fw) : fw_(fw) {}
 
-  // Flags are 0/1 (non-zero set; centre only when exactly 1); row/col 0 =
-  // the cursor's; caseMode 1 upper, -1 lower. Returns the converted text.
-  std::string putText(std::string_view text, int fg, int bg, int blink, int beep, int row, int col,
-                      int lineEnd, int centre, int caseMode, int colourCodes);
-  void newLines(int count);
+  // Writes the text at the position (the cursor's by default). Returns the
+  // text in the style's letter case.
+  std::string putText(std::string_view text, const TextStyle& style, Position at = {});
+  // putText, then a line end.
+  std::string putLine(std::string_view text, const TextStyle& style, Position at = {});
+  // A caller's terminal that already scrolled (it echoed the caller's own
+  // line end on the last row) is not sent the extra line end.
+  enum class CallerScroll { pending, done };
+  void newLines(int count, CallerScroll scroll = CallerScroll::pending);
   void clearScreen(int bg);
-  void clearToEol(int row, int col, int bg);
-  void drawBox(int top, int left, int bottom, int right, int style, int borderFg, int borderBg,
-               int fillFg, int fillBg, int fillChar, int shadow, std::string_view title,
-               int titleFg, int titleBg);
+  void clearToEol(Position at, int bg);
+  void drawBox(Position topLeft, Position bottomRight, const BoxStyle& style,
+               std::string_view title = {});
 
   // The caller's copy (nothing in a local session); takes the carrier-lost
   // event afterwards.
@@ -33,6 +40,8 @@ class Output {
   void moveLocalCursor(int row, int col);
 
  private:
+  std::string write(std::string_view text, const TextStyle& style, Position at, bool lineEnd);
+
   DoorFramework& fw_;
 };
 

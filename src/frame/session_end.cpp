@@ -52,10 +52,10 @@ void SessionEnd::endSession(std::string_view mode) {
         return std::string(static_cast<std::size_t>(centringBlanks(length)), ' ') + line;
       };
       out.newLines(1);
-      out.putText(lead(thanks), 14, 0, 0, 0, 0, 0, 1, ansi ? 1 : 0, 0, 1);
+      out.putLine(lead(thanks), {.fg = 14, .centre = ansi, .colourCodes = ColourCodes::on});
       out.newLines(1);
-      out.putText(lead(reloads), 11, 0, 0, 0, 0, 0, 0, ansi ? 1 : 0, 0, 1);
-      out.putText(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+      out.putText(lead(reloads), {.fg = 11, .centre = ansi, .colourCodes = ColourCodes::on});
+      out.putLine(" ", {.fg = 15});
     }
     // The BBS gets the minutes as they stand now, not as last drawn.
     fw_.console.updateSessionClock();

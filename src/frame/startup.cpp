@@ -117,8 +117,7 @@ void waitForLocalKey(DoorFramework& fw, int seconds) {
       (fw.session.dropFilePath.empty() ? std::string("no file") : fw.session.dropFilePath) +
       ", which is not a drop file the door reads");
   fw.output.newLines(1);
-  for (std::string_view line : kConfigurationError)
-    fw.output.putText(line, 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  for (std::string_view line : kConfigurationError) fw.output.putLine(line, {.fg = 15});
   delaySeconds(fw.clock, 3);
   throw ProgramExit{0};
 }
@@ -132,12 +131,12 @@ void readCallerFromDropFile(DoorFramework& fw, int16_t type) {
         fw.ending.noteLastWords(failureLine(error::fileNotFound, abort.placeCode,
                                             "drop file " + fw.session.dropFilePath));
         fw.output.clearScreen(0);
-        fw.output.putText("Error reading System File!!", 12, 0, 0, 0, 19, 20, 0, 0, 0, 0);
+        fw.output.putText("Error reading System File!!", {.fg = 12}, {19, 20});
         waitForLocalKey(fw, 4);
         fw.ending.reportError(error::fileNotFound, abort.placeCode);
       case DropFileAbort::Kind::pcboardSysUnreadable:
         fw.ending.noteLastWords("almsdoor: Error reading PCBOARD.SYS: " + fw.session.dropFilePath);
-        fw.output.putText("Error reading PCBOARD.SYS", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        fw.output.putText("Error reading PCBOARD.SYS", {.fg = 15});
         waitForLocalKey(fw, 4);
         throw ProgramExit{0};
       case DropFileAbort::Kind::emptyRate:
@@ -169,7 +168,8 @@ bool openCallerPort(DoorFramework& fw) {
 
 void endForMissingFossil(DoorFramework& fw) {
   fw.output.clearScreen(0);
-  fw.output.putText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+  fw.output.putLine("Fossil driver not initialized!", {.fg = 12, .blink = true, .centre = true},
+                    {10, 0});
   delaySeconds(fw.clock, 5);
   fw.ending.endSession("Y");
 }
@@ -183,8 +183,7 @@ void startSession(DoorFramework& fw) {
   if (dosVersion().major < 3) {
     fw.output.clearScreen(0);
     fw.output.newLines(1);
-    fw.output.putText("This program requires the use of DOS 3.x and above!!", 15, 0, 0, 0, 0, 0, 1,
-                      0, 0, 0);
+    fw.output.putLine("This program requires the use of DOS 3.x and above!!", {.fg = 15});
     delaySeconds(fw.clock, 3);
     fw.ending.endSession("N");
   }

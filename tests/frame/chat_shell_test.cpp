@@ -88,8 +88,8 @@ class ChatShellTest : public ::testing::Test, public test::SessionFixture {
     fw.chatShell.sysopChat();
   }
   // A line of input in progress: at most 20 characters, the given time limit.
-  void readLine(int32_t timeLimit) {
-    fw.input.getInput(20, timeLimit, 10, 0, 0, "", 11, 0, 0, 0, 1);
+  Answer readLine(int32_t timeLimit) {
+    return fw.input.getInput({}, {.maxLength = 20, .timeLimit = timeLimit});
   }
   const std::string& sent() const { return talk.sent; }
   static int count(const std::string& text, const std::string& part) {
@@ -174,7 +174,7 @@ TEST_F(ChatShellTest, F10DuringAChatDoesNothing) {
 TEST_F(ChatShellTest, LocalDisplayOffComesBackBlankWhileTheCallerIsRepainted) {
   fw.console.handleSysopKey(0x4300);  // F9: local display off
   ASSERT_EQ(session.localDisplay, 0);
-  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  fw.output.putText("caller text", {.fg = 15}, {5, 1});
   bool sysopSawTheChat = false;
   talk.then(2, [&] {
     sysopSawTheChat = keys->shown.rowText(1).find("Sysop CHAT active") != std::string::npos;
@@ -219,7 +219,7 @@ TEST_F(ChatShellTest, RepaintKeepsEveryColourAndBlinking) {
 }
 
 TEST_F(ChatShellTest, BlinkingCellComesBackAfterAChat) {
-  fw.output.putText("warm", 4, 0, 1, 0, 6, 10, 0, 0, 0, 0);
+  fw.output.putText("warm", {.fg = 4, .blink = true}, {6, 10});
   ASSERT_EQ(local.screen().cell(6, 10).attr, 0x84);
   chatFor(5);
   EXPECT_NE(local.screen().cell(6, 10).attr & 0x80, 0);
@@ -231,15 +231,14 @@ TEST_F(ChatShellTest, BlinkingCellComesBackAfterAChat) {
 }
 
 TEST_F(ChatShellTest, InterruptedInputGoesOnWithItsTextAndPlace) {
-  fw.output.putText("Name? ", 11, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  fw.output.putText("Name? ", {.fg = 11}, {5, 1});
   talk.callerTypes(0, "ab");
   talk.sysopPresses(2, {kF10});
   talk.sysopPresses(10, {kEsc, kEnter});
   int16_t row = 0, col = 0;
   talk.then(12, [&] { row = fw.state.cursorRow, col = fw.state.cursorCol; });
   talk.callerTypes(12, "c\r");
-  readLine(0);
-  EXPECT_EQ(fw.state.inputText, "abc");
+  EXPECT_EQ(readLine(0).text, "abc");
   EXPECT_EQ(row, 5);
   EXPECT_EQ(col, 9);
   EXPECT_NE(sentAfter("Sysop CHAT ended").find("\x1b[5;9f"), std::string::npos);
@@ -248,8 +247,7 @@ TEST_F(ChatShellTest, InterruptedInputGoesOnWithItsTextAndPlace) {
 TEST_F(ChatShellTest, InterruptedInputKeepsItsStartTime) {
   talk.sysopPresses(1, {kF10});
   talk.sysopPresses(121, {kEsc, kEnter});
-  readLine(60);
-  EXPECT_EQ(fw.state.inputText, "-1");
+  EXPECT_TRUE(readLine(60).timedOut);
   EXPECT_LE(now() - secondsOfDay({1994, 12, 10, 9, 15, 2}), 123);
 }
 
@@ -263,12 +261,11 @@ TEST_F(ChatShellTest, ChatDuringAnEnterPromptLeavesThePromptsLineEndAlone) {
   fw.input.pressEnter();
   EXPECT_NE(sent().find("i\x1b[0m\r\n"), std::string::npos) << "the chat line has its line end";
   EXPECT_EQ(sent().find("\r\n", before), std::string::npos);
-  EXPECT_EQ(fw.state.noPromptLineEnd, 0);
 }
 
 TEST_F(ChatShellTest, ShellSaysGoodbyeAndWelcomeBackThenRepaints) {
   env.set("SHELL", "/bin/true");
-  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  fw.output.putText("caller text", {.fg = 15}, {5, 1});
   keys->pushKey(kEnter);
   fw.state.lastKeyTime = 1;
   fw.console.handleSysopKey(kF5);

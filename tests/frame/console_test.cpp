@@ -291,12 +291,12 @@ TEST_F(ConsoleTest, SessionClockRunsWithTheDisplayOff) {
 // Off, the sysop's terminal is blank while the caller's screen is still
 // followed; on again, it shows the caller's screen as it is now.
 TEST_F(ConsoleTest, F9TurnsTheLocalScreenOffAndBackOn) {
-  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  fw.output.putText("caller text", {.fg = 15}, {5, 1});
   console().handleSysopKey(kF9);
   EXPECT_EQ(session.localDisplay, 0);
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(shownRow(r), std::string(80, ' ')) << r;
   EXPECT_FALSE(keys->shown.cursorVisible());
-  fw.output.putText("more", 15, 0, 0, 0, 6, 1, 0, 0, 0, 0);
+  fw.output.putText("more", {.fg = 15}, {6, 1});
   EXPECT_EQ(shownRow(6), std::string(80, ' '));
   console().handleSysopKey(kF9);
   EXPECT_EQ(session.localDisplay, -1);
@@ -308,7 +308,7 @@ TEST_F(ConsoleTest, F9TurnsTheLocalScreenOffAndBackOn) {
 
 TEST_F(ConsoleTest, F5ShellGivesTheScreenBackAsItWas) {
   env.set("SHELL", "/bin/true");
-  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  fw.output.putText("caller text", {.fg = 15}, {5, 1});
   console().refreshStatus();
   const TextScreen::Cells before = local.screen().cells();
   fw.state.lastKeyTime = 1;

@@ -92,9 +92,11 @@ TEST_P(InputRace, KeyArrivingDuringTheCarrierCheckIsTakenAtOnce) {
   fw.serial.attach(std::move(line));
   fw.serial.armCarrierEvent(true);
 
-  fw.input.getInput(1, 60, 15, 0, 1, "", 15, 0, 1, 1, 1);
+  const Answer answer =
+      fw.input.getInput({.colour = {15, 0}, .at = {1, 1}},
+                        {.maxLength = 1, .timeLimit = 60, .echo = {15, 0}, .autoEnter = true});
 
-  EXPECT_EQ(fw.state.inputText, "Y");
+  EXPECT_EQ(answer.text, "Y");
   EXPECT_EQ(waiter.stalls, 0);
 }
 

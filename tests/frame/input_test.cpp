@@ -18,10 +18,12 @@ constexpr uint16_t kF3 = 0x3D00;
 class InputTest : public ::testing::Test, public test::SessionFixture {
  protected:
   // A line of text: no limit, no time limit, echo on, at the cursor.
-  void readLine(int maxLength = 0, int autoEnter = 0, int32_t timeLimit = 0) {
-    fw.input.getInput(maxLength, timeLimit, 10, 0, autoEnter, "", 11, 0, 0, 0, 1);
+  void readLine(int maxLength = 0, bool autoEnter = false, int32_t timeLimit = 0) {
+    answer = fw.input.getInput(
+        {}, {.maxLength = maxLength, .timeLimit = timeLimit, .autoEnter = autoEnter});
   }
-  const std::string& text() const { return fw.state.inputText; }
+  const std::string& text() const { return answer.text; }
+  Answer answer;
   // Runs until the session ends; true when it did.
   template <typename F>
   bool ends(F&& f) {
@@ -80,14 +82,14 @@ TEST_F(InputTest, BackspaceSendsRuboutOnlyWhenThereIsText) {
 
 TEST_F(InputTest, EleventhCharacterRingsAndIsDropped) {
   caller.type("0123456789AB\r");
-  readLine(10, 0);
+  readLine(10, false);
   EXPECT_EQ(text(), "0123456789");
   EXPECT_EQ(std::count(caller.sent.begin(), caller.sent.end(), '\a'), 2);
 }
 
 TEST_F(InputTest, AutoEnterEndsAtMaxLengthWithoutEnter) {
   caller.type("0123456789AB");
-  readLine(10, 1);
+  readLine(10, true);
   EXPECT_EQ(text(), "0123456789");
   EXPECT_EQ(caller.input.size(), 2u);
   EXPECT_EQ(caller.sent.find('\a'), std::string::npos);
@@ -136,8 +138,8 @@ TEST_F(InputTest, EmptyContinuationLineBackspacesToThePreviousEnd) {
   // A blank on column 79 wraps with nothing left over for the new line.
   caller.type(kThirteenHellos + " ");
   caller.type("\b");
-  readLine(0, 0, 2);
-  EXPECT_EQ(text(), "-1");
+  readLine(0, false, 2);
+  EXPECT_TRUE(answer.timedOut);
   EXPECT_EQ(caller.sent.find('\b'), std::string::npos);  // nothing to rub out
   EXPECT_EQ(fw.state.cursorRow, 1);
   EXPECT_EQ(fw.state.cursorCol, 80);
@@ -154,27 +156,27 @@ TEST_F(InputTest, NoSpaceMeansNoWrapAndTheColumnStaysAtEighty) {
 
 TEST_F(InputTest, NegativeTimeLimitActsAsItsSizeAndEndsWithoutLineEnd) {
   const int32_t start = now();
-  readLine(0, 0, -30);
-  EXPECT_EQ(text(), "-1");
+  readLine(0, false, -30);
+  EXPECT_TRUE(answer.timedOut);
   EXPECT_EQ(now() - start, 31);
   EXPECT_EQ(caller.sent.find("\r\n"), std::string::npos);
 }
 
 TEST_F(InputTest, TimeLimitKeepsItsWrappedLinesOut) {
   caller.type(kThirteenHellos + "w");
-  readLine(0, 0, 5);
-  EXPECT_EQ(text(), "-1");
+  readLine(0, false, 5);
+  EXPECT_TRUE(answer.timedOut);
 }
 
 TEST_F(InputTest, WaitsOncePerSecondWhenNothingHappens) {
-  readLine(0, 0, 10);
+  readLine(0, false, 10);
   EXPECT_GE(waiter.waits, 10);
   EXPECT_LE(waiter.waits, 11);
 }
 
 TEST_F(InputTest, StatusLineIsRedrawnAtTheHalfMinute) {
   session.minutesLeft = 45;
-  readLine(0, 0, 27);  // 09:15:02 to 09:15:30 and one second on
+  readLine(0, false, 27);  // 09:15:02 to 09:15:30 and one second on
   EXPECT_NE(row(24).find("Almsgate"), std::string::npos);
   EXPECT_EQ(row(25).substr(69, 4), "  45");
 }
@@ -264,8 +266,8 @@ TEST_F(InputTest, TimeLimitAcrossMidnight) {
   clock.set({1994, 12, 10, 23, 59, 50});
   session.doorStartMinute = 23 * 60 + 59;
   session.logonMinute = session.doorStartMinute;
-  readLine(0, 0, 20);
-  EXPECT_EQ(text(), "-1");
+  readLine(0, false, 20);
+  EXPECT_TRUE(answer.timedOut);
   EXPECT_EQ(now(), 11);
 }
 
@@ -285,20 +287,20 @@ TEST_F(InputTest, LostCarrierShowsTheMessageAndEndsQuietly) {
 TEST_F(InputTest, CarrierLostWhileSendingIsTakenAfterTheSend) {
   fw.serial.armCarrierEvent(true);
   caller.lost = true;
-  EXPECT_TRUE(ends([&] { fw.output.putText("x", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0); }));
+  EXPECT_TRUE(ends([&] { fw.output.putText("x", {.fg = 15}); }));
   EXPECT_TRUE(screenShows("Carrier lost ..."));
 }
 
 TEST_F(InputTest, CarrierLossWithTheEventDisarmedIsNotTaken) {
   caller.lost = true;
-  fw.output.putText("x", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  fw.output.putText("x", {.fg = 15});
   EXPECT_FALSE(screenShows("Carrier lost"));
 }
 
 TEST_F(InputTest, IdleCallerGetsThePortReopenedInBothWindows) {
   fw.serial.armCarrierEvent(true);
-  readLine(0, 0, 120);
-  EXPECT_EQ(text(), "-1");
+  readLine(0, false, 120);
+  EXPECT_TRUE(answer.timedOut);
   // The re-open takes the same line back: closing the Linux device would
   // drop DTR and hang up the caller's modem.
   EXPECT_TRUE(opens.empty());
@@ -457,17 +459,16 @@ TEST_F(InputTest, PressEnterPlainBytes) {
   session.ansiMode = 0;
   fw.state.cursorRow = 5;
   caller.type("x");
-  fw.input.pressEnter();
+  answer = fw.input.pressEnter();
   EXPECT_EQ(caller.sent, "\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue \r\n");
   EXPECT_EQ(text(), "x");
-  EXPECT_EQ(fw.state.noPromptLineEnd, 0);
 }
 
 TEST_F(InputTest, PressEnterOrExitPlainBytesKeepTheKey) {
   session.ansiMode = 0;
   fw.state.cursorRow = 5;
   caller.type("E");
-  fw.input.pressEnterOrExit();
+  answer = fw.input.pressEnterOrExit();
   EXPECT_EQ(caller.sent,
             "\r\n" + std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit\r\n");
   EXPECT_EQ(text(), "E");
@@ -492,7 +493,7 @@ TEST_F(InputTest, PressEnterIgnoresSysopKeysAndHighBytes) {
   keys->pushKey(0x3E00);
   caller.input.push_back(0xC8);
   caller.type("y");
-  fw.input.pressEnter();
+  answer = fw.input.pressEnter();
   EXPECT_EQ(text(), "y");
   EXPECT_EQ(session.pageBell, -1);
 }

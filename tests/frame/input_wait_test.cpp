@@ -20,10 +20,12 @@ class InputWait : public ::testing::Test {
   // Runs a prompt until it ends (time limit) or the session ends.
   void prompt(int32_t timeLimit) {
     try {
-      f.fw.input.getInput(10, timeLimit, 15, 0, 0, "", 15, 0, 1, 1, 1);
+      answer = f.fw.input.getInput({.colour = {15, 0}, .at = {1, 1}},
+                                   {.maxLength = 10, .timeLimit = timeLimit, .echo = {15, 0}});
     } catch (const ProgramExit&) {
     }
   }
+  Answer answer;
   test::FrameFixture f;
 };
 
@@ -40,7 +42,7 @@ TEST_F(InputWait, LocalIdleWakesAtTheMarksAndTheKeyboardTimeout) {
 TEST_F(InputWait, TimeLimitIsADeadline) {
   f.session.localOnly = 1;
   prompt(10);
-  EXPECT_EQ(f.fw.state.inputText, "-1");
+  EXPECT_TRUE(answer.timedOut);
   ASSERT_FALSE(f.waiter.timeouts.empty());
   EXPECT_EQ(f.waiter.timeouts.front(), 11000);
 }

@@ -62,13 +62,15 @@ class PromptTimeout : public ::testing::Test {
   // with an answer, false when the session ended.
   bool ask() {
     try {
-      fw.input.getAnswer(10, 60, 15, 0, 0, "Name: ", 15, 0, 5, 1, 1);
+      answer = fw.input.getAnswer({"Name: ", {15, 0}, {5, 1}},
+                                  {.maxLength = 10, .timeLimit = 60, .echo = {15, 0}});
       return true;
     } catch (const ProgramExit&) {
       return false;
     }
   }
 
+  Answer answer;
   FakeClock clock{LocalTime{1994, 12, 10, 9, 15, 2}};
   ScheduledWait waiter{clock};
   Environment env;
@@ -84,7 +86,7 @@ TEST_F(PromptTimeout, TimeOutAsksTheSamePromptAgainWithTheTypingTakenBack) {
   keys("ab");
   waiter.at(62'000, [&] { keys("cd\r"); });
   ASSERT_TRUE(ask());
-  EXPECT_EQ(fw.state.inputText, "cd");
+  EXPECT_EQ(answer.text, "cd");
   EXPECT_EQ(local.screen().rowText(5).substr(0, 9), "Name: cd ");
 }
 
@@ -106,7 +108,7 @@ TEST_F(PromptTimeout, TypingKeepsTheCallerInButNotTheTypedText) {
   waiter.at(150'000, [&] { keys("d"); });
   waiter.at(200'000, [&] { keys("e\r"); });
   ASSERT_TRUE(ask());
-  EXPECT_EQ(fw.state.inputText, "e");
+  EXPECT_EQ(answer.text, "e");
 }
 
 TEST_F(PromptTimeout, ChatTimeDoesNotCountAgainstThePrompt) {
@@ -116,7 +118,7 @@ TEST_F(PromptTimeout, ChatTimeDoesNotCountAgainstThePrompt) {
   waiter.at(140'000, [&] { keys("b\r"); });
   ASSERT_TRUE(ask());
   // 40 s of the prompt's own time passed: what was typed before the chat stays.
-  EXPECT_EQ(fw.state.inputText, "ab");
+  EXPECT_EQ(answer.text, "ab");
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class SendWatchTest : public ::testing::Test {
   // Sends a line of text; false when that ended the session.
   bool say() {
     try {
-      f.fw.output.putText("hello", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+      f.fw.output.putLine("hello", {.fg = 15});
       return true;
     } catch (const ProgramExit&) {
       return false;
@@ -96,8 +96,9 @@ TEST_F(SendWatchTest, SysopKeysActAndTypedKeysWaitForTheInputLoop) {
   EXPECT_NE(slow->sent.find("hello"), std::string::npos);
   EXPECT_EQ(f.session.timePenalty, 5);
   // The typed key waited for the input loop.
-  f.fw.input.getInput(1, 0, 15, 0, 1, "", 15, 0, 0, 0, 1);
-  EXPECT_EQ(f.fw.state.inputText, "x");
+  const Answer answer = f.fw.input.getInput({.colour = {15, 0}},
+                                            {.maxLength = 1, .echo = {15, 0}, .autoEnter = true});
+  EXPECT_EQ(answer.text, "x");
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(SessionEndTest, CarrierLostDuringGoodbyeDoesNotEndTwice) {
 
 TEST_F(SessionEndTest, ReportErrorShowsLogsAndReleasesTheLine) {
   local.screen().putCells(24, 1, "status line", 0x70);
-  fw.output.putText("caller text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  fw.output.putText("caller text", {.fg = 15}, {5, 1});
   line->sent.clear();
   reportError(53, 7);
   EXPECT_EQ(row(20).substr(19, 31), "File not found  Aborting.......");
