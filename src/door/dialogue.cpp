@@ -80,7 +80,7 @@ const DetailField kDetailFields[] = {
 
 // The card menu lines, in the order they are written.
 struct CardLine {
-  std::string DoorOptions::*option;
+  bool DoorOptions::*option;
   const char* name;
   int row, nameCol;
   const char* key;
@@ -122,16 +122,16 @@ class DonationDialogue {
     options_ = readDoorOptions(fw_.configFile);
     fw_.configFile.reset();
     donorFile_.openForAppend(resolveDosPath("donor.dat", fw_.env));
-    s.colourMode = -1;
+    s.colourMode = true;
     out_.clearScreen(0);
     in_.detectAnsi();
 
     showTitleScreen();
     out_.clearScreen(0);
-    fw_.display.sendAnsiFile("PRICEG.", 1);
+    fw_.display.sendAnsiFile("PRICEG.", Display::Then::pressEnter);
     if (ask(questions::continueDonation) != "N") {
       enterDonorDetails();
-      if (cardsAccepted(options_) && choosePayment()) {
+      if (options_.acceptCards && choosePayment()) {
         payByCard();
       } else {
         showCheckNotice();
@@ -147,7 +147,7 @@ class DonationDialogue {
     }
     showClosingScreen();
     out_.clearScreen(0);
-    fw_.ending.endSession("Y");
+    fw_.ending.endSession(SessionEnd::Mode::goodbye);
   }
 
  private:
@@ -194,7 +194,7 @@ class DonationDialogue {
   void chooseCard() {
     drawFormScreen(7, 19);
     for (const CardLine& c : kCardLines) {
-      if (options_.*c.option != "Y") continue;
+      if (!(options_.*c.option)) continue;
       out_.putLine(c.name, {.fg = 11}, {c.row, c.nameCol});
       out_.putLine(c.key, {.fg = 15}, {c.row, 41});
     }
@@ -229,7 +229,7 @@ class DonationDialogue {
     for (;;) {
       pledge_.amountPledged = "0";
       out_.clearScreen(0);
-      fw_.display.sendAnsiFile("PRICEG.", 1);
+      fw_.display.sendAnsiFile("PRICEG.", Display::Then::pressEnter);
       pledge_.amountPledged = ask(questions::amount);
       if (isValidAmount(pledge_.amountPledged)) return;
       showBadAmount();
@@ -244,7 +244,7 @@ class DonationDialogue {
   }
 
   void showAddressFile() {
-    fw_.display.showTextFile("AddressG.", 0, 1);
+    fw_.display.showTextFile("AddressG.", Display::Then::nothing, Display::Layout::clearedScreen);
     ask(questions::pageContinue);
   }
 

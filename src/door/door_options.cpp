@@ -8,18 +8,15 @@ DoorOptions readDoorOptions(std::optional<ItemReader>& configFile) {
   ItemReader& in = *configFile;
   in.setLocation(kDoorOptionsLocation);
   (void)in.readNumberItem();  // reserved, not used
-  options.acceptCards = in.readItem();
-  options.acceptVisa = in.readItem();
-  options.acceptMasterCard = in.readItem();
-  options.acceptDiscover = in.readItem();
-  options.acceptAmex = in.readItem();
+  const std::string cards = in.readItem();
+  options.acceptCards = cards != "N" && cards != "n";
+  options.acceptVisa = in.readItem() == "Y";
+  options.acceptMasterCard = in.readItem() == "Y";
+  options.acceptDiscover = in.readItem() == "Y";
+  options.acceptAmex = in.readItem() == "Y";
   options.letterCopies = static_cast<float>(in.readNumberItem());
   options.printerPortName = in.readItem();
   return options;
-}
-
-bool cardsAccepted(const DoorOptions& options) {
-  return options.acceptCards != "N" && options.acceptCards != "n";
 }
 
 }  // namespace alms

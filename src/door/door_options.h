@@ -7,12 +7,14 @@
 
 namespace alms {
 
+// Cards are offered unless the item is a lone "N" or "n"; each card is listed
+// only when its item is "Y".
 struct DoorOptions {
-  std::string acceptCards = "Y";
-  std::string acceptVisa = "Y";
-  std::string acceptMasterCard = "Y";
-  std::string acceptDiscover = "Y";
-  std::string acceptAmex = "Y";
+  bool acceptCards = true;
+  bool acceptVisa = true;
+  bool acceptMasterCard = true;
+  bool acceptDiscover = true;
+  bool acceptAmex = true;
   float letterCopies = 1;
   std::string printerPortName = "LPT1";
   bool operator==(const DoorOptions&) const = default;
@@ -24,8 +26,5 @@ inline constexpr int kDoorOptionsLocation = 2;
 // Reads the reserved number and the seven items that follow it. Without a
 // configuration file (a local session with none) the defaults stand.
 DoorOptions readDoorOptions(std::optional<ItemReader>& configFile);
-
-// Only a lone "N" or "n" turns the card question off.
-bool cardsAccepted(const DoorOptions& options);
 
 }  // namespace alms

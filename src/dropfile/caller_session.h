@@ -1,9 +1,9 @@
 #pragma once
 // The one record about the caller, the line and the clock for a door run.
-// Flags hold -1/0 unless noted (localOnly holds 1/0).
 #include <cstdint>
 #include <string>
 
+#include "dropfile/drop_file_type.h"
 #include "dropfile/kept_values.h"
 
 namespace alms {
@@ -29,24 +29,25 @@ struct CallerSession {
   int16_t logonMinute = 0, doorStartMinute = 0, timeAllowed = 0;
   int16_t keyboardTimeout = 0;
 
-  // Terminal and display flags
-  int16_t colourMode = 0, ansiMode = 0;
+  // Terminal and display switches
+  bool colourMode = false, ansiMode = false;
   std::string graphicsText;
-  int16_t localDisplay = 0;
-  int16_t localOnly = 0;  // 1/0
-  int16_t printerOn = 0, pageBell = 0, callerAlarm = 0;
-  int16_t errorCorrected = 0;
+  bool localDisplay = false;
+  bool localOnly = false;
+  bool printerOn = false, pageBell = false, callerAlarm = false;
+  bool errorCorrected = false;
   std::string exitMark;
 
   // Line, node and port
   std::string baudRate, lockedRate, comPortText;
-  int16_t comPort = 0, irq = 0, useFossil = 0, fossilStatus = 0;
+  int16_t comPort = 0, irq = 0, fossilStatus = 0;
+  bool useFossil = false;
   int16_t nodeNumber = 0;
   // A DOOR32.SYS caller line: 0 local, 1 serial, 2 telnet socket, on the
   // descriptor the BBS left open for the door.
   int16_t commType = 0;
   int32_t lineHandle = 0;
-  int16_t dropFileType = 0;
+  DropFileType dropFileType = DropFileType::none;
   std::string dropFilePath;
 
   // BBS, sysop and product
@@ -59,11 +60,5 @@ struct CallerSession {
 
   KeptValues kept;
 };
-
-namespace dropfile_type {
-inline constexpr int16_t none = 0, pcboardSys = 1, usersSys = 2, doorSys = 3, callInfo = 4,
-                         chainTxt = 5, dorInfo = 6, sfDoors = 7, userInfo = 8, gtUser = 9,
-                         triBbs = 10, door32Sys = 11;
-}
 
 }  // namespace alms

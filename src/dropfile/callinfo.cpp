@@ -83,7 +83,7 @@ const LineLayout kLayout{
         {.line = 6,
          .take = Take::text,
          .field = &S::graphicsText,
-         .also = [](S& s, const std::string& l) { s.colourMode = l == "COLOR" ? -1 : 0; }},
+         .also = [](S& s, const std::string& l) { s.colourMode = l == "COLOR"; }},
         {.line = 7, .take = Take::text, .field = &S::password},
         {.line = 8, .take = Take::number, .field = &S::userRecord, .put = Put::number},
         {.line = 9, .take = Take::number, .field = &S::minutesUsed, .put = Put::number},
@@ -127,7 +127,7 @@ const LineLayout kLayout{
          .onlyWhenNotEmpty = true,
          .also =
              [](S& s, const std::string& l) {
-               if (l.find("MNP") != std::string::npos) s.errorCorrected = -1;
+               if (l.find("MNP") != std::string::npos) s.errorCorrected = true;
              }},
         {.line = 34, .take = Take::kept, .put = Put::kept, .onlyWhenNotEmpty = true},
         {.line = 35,
@@ -147,13 +147,13 @@ const LineLayout kLayout{
 const LineLayout& callInfoLayout() { return kLayout; }
 
 void readCallInfo(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::callInfo;
+  s.dropFileType = DropFileType::callInfo;
   s.nodeNumber = 1;
   readLayout(
       kLayout,
       loadDropFileLines(s.dropFilePath, place_code::callInfo, kLayout.maxLines, kLayout.trim, ctx),
       s);
-  s.localDisplay = -1;
+  s.localDisplay = true;
 }
 
 void writeCallInfo(const CallerSession& s, const DropFileContext& ctx) {

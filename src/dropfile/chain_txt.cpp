@@ -29,7 +29,7 @@ const LineLayout kLayout{
         {.line = 14,
          .also =
              [](S& s, const std::string& l) {
-               if (contains(l, "1")) s.colourMode = -1;
+               if (contains(l, "1")) s.colourMode = true;
              }},
         {.line = 16,
          .also = [](S& s, const std::string& l) { s.minutesLeft = minutesOfSeconds(l); }},
@@ -45,12 +45,12 @@ const LineLayout kLayout{
 const LineLayout& chainTxtLayout() { return kLayout; }
 
 void readChainTxt(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::chainTxt;
+  s.dropFileType = DropFileType::chainTxt;
   readLayout(
       kLayout,
       loadDropFileLines(s.dropFilePath, place_code::chainTxt, kLayout.maxLines, kLayout.trim, ctx),
       s);
-  s.localDisplay = -1;
+  s.localDisplay = true;
   s.nodeNumber = 1;
 }
 

@@ -16,7 +16,7 @@ using S = CallerSession;
 // all understand the door's ANSI.
 void emulation(S& s, const std::string& line) {
   const int16_t value = readInt16(line);
-  s.ansiMode = value >= 1 ? -1 : 0;
+  s.ansiMode = value >= 1;
   s.colourMode = s.ansiMode;
 }
 
@@ -42,7 +42,7 @@ const LineLayout kLayout{.maxLines = 11,
 const LineLayout& door32SysLayout() { return kLayout; }
 
 void readDoor32Sys(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::door32Sys;
+  s.dropFileType = DropFileType::door32Sys;
   readLayout(
       kLayout,
       loadDropFileLines(s.dropFilePath, place_code::door32Sys, kLayout.maxLines, kLayout.trim, ctx),
@@ -60,7 +60,7 @@ void readDoor32Sys(CallerSession& s, const DropFileContext& ctx) {
     if (s.baudRate.empty()) s.baudRate = "38400";
   }
   s.lockedRate = s.baudRate;
-  s.localDisplay = -1;
+  s.localDisplay = true;
   s.timesOn = 1;
   setLogonNow(s, ctx.clock);
   if (s.nodeNumber < 1) s.nodeNumber = 1;

@@ -69,7 +69,7 @@ const LineLayout kLayout{
         {.line = 20,
          .take = Take::text,
          .field = &S::graphicsText,
-         .also = [](S& s, const std::string& l) { s.colourMode = l == "GR" ? -1 : 0; }},
+         .also = [](S& s, const std::string& l) { s.colourMode = l == "GR"; }},
         {.line = 21, .take = Take::number, .field = &S::pageLength, .put = Put::number},
         {.line = 22, .take = Take::text, .field = &S::expertMode},
         {.line = 23, .take = Take::kept, .put = Put::kept},
@@ -91,8 +91,8 @@ const LineLayout kLayout{
         {.line = 38,
          .take = Take::viaHook,
          .field = &S::errorCorrected,
-         .put = Put::yesNoOne,
-         .also = [](S& s, const std::string& l) { s.errorCorrected = l == "Y" ? 1 : 0; }},
+         .put = Put::yesNo,
+         .also = [](S& s, const std::string& l) { s.errorCorrected = l == "Y"; }},
         {.line = 39, .take = Take::kept, .put = Put::kept},  // USERINFO.DAT line 4 replaces it
         {.line = 40, .take = Take::kept, .put = Put::kept},
         {.line = 41, .take = Take::keptInt32, .put = Put::kept},
@@ -124,7 +124,7 @@ void readDoorSysFile(const std::string& dosPath, CallerSession& s, const DropFil
 }
 
 void readDoorSys(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::doorSys;
+  s.dropFileType = DropFileType::doorSys;
   readDoorSysFile(s.dropFilePath, s, ctx);
 }
 

@@ -45,7 +45,7 @@ const LineLayout kLayout{
          .also = comPortFromLine,
          .form =
              [](const S& s, const std::string&) {
-               return s.localOnly == 1 ? std::string("COM0") : s.comPortText;
+               return s.localOnly ? std::string("COM0") : s.comPortText;
              }},
         {.line = 5, .take = Take::kept, .put = Put::kept, .also = rateFromLine},
         {.line = 6, .take = Take::kept, .put = Put::kept},
@@ -58,8 +58,7 @@ const LineLayout kLayout{
         {.line = 10,
          .take = Take::text,
          .field = &S::graphicsText,
-         .also = [](S& s,
-                    const std::string& l) { s.colourMode = trimLeftBlanks(l) == "0" ? 0 : -1; }},
+         .also = [](S& s, const std::string& l) { s.colourMode = trimLeftBlanks(l) != "0"; }},
         {.line = 11, .take = Take::number, .field = &S::securityLevel, .put = Put::signedNumber},
         {.line = 12,
          .take = Take::number,
@@ -81,7 +80,7 @@ int16_t dorInfoNode(std::string_view dropFilePath) {
 }
 
 void readDorInfo(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::dorInfo;
+  s.dropFileType = DropFileType::dorInfo;
   readLayout(
       kLayout,
       loadDropFileLines(s.dropFilePath, place_code::dorInfo, kLayout.maxLines, kLayout.trim, ctx),
@@ -91,7 +90,7 @@ void readDorInfo(CallerSession& s, const DropFileContext& ctx) {
   setLogonNow(s, ctx.clock);
   s.timesOn = 1;
   s.lastDateOn = "01-01-80";
-  s.localDisplay = -1;
+  s.localDisplay = true;
 }
 
 void writeDorInfo(const CallerSession& s, const DropFileContext& ctx) {

@@ -13,23 +13,23 @@ enum class Match { endsWith, inLast12 };
 struct TypeByName {
   std::string_view name;
   Match match;
-  int16_t type;
+  DropFileType type;
 };
 
 // Tried in this order, the first match wins: MYDOOR.SYS is a DOOR.SYS, and
 // DORINFO1.DEF and DORINFO.DEF are both DORINFO files.
 constexpr std::array<TypeByName, 11> kTypes = {{
-    {"PCBOARD.SYS", Match::endsWith, dropfile_type::pcboardSys},
-    {"USERS.SYS", Match::endsWith, dropfile_type::usersSys},
-    {"DOOR.SYS", Match::endsWith, dropfile_type::doorSys},
-    {"CALLINFO.BBS", Match::endsWith, dropfile_type::callInfo},
-    {"CHAIN.TXT", Match::endsWith, dropfile_type::chainTxt},
-    {"DORINFO", Match::inLast12, dropfile_type::dorInfo},
-    {"SFDOORS.DAT", Match::endsWith, dropfile_type::sfDoors},
-    {"USERINFO.DAT", Match::endsWith, dropfile_type::userInfo},
-    {"GTUSER.BBS", Match::endsWith, dropfile_type::gtUser},
-    {"TRIBBS.SYS", Match::endsWith, dropfile_type::triBbs},
-    {"DOOR32.SYS", Match::endsWith, dropfile_type::door32Sys},
+    {"PCBOARD.SYS", Match::endsWith, DropFileType::pcboardSys},
+    {"USERS.SYS", Match::endsWith, DropFileType::usersSys},
+    {"DOOR.SYS", Match::endsWith, DropFileType::doorSys},
+    {"CALLINFO.BBS", Match::endsWith, DropFileType::callInfo},
+    {"CHAIN.TXT", Match::endsWith, DropFileType::chainTxt},
+    {"DORINFO", Match::inLast12, DropFileType::dorInfo},
+    {"SFDOORS.DAT", Match::endsWith, DropFileType::sfDoors},
+    {"USERINFO.DAT", Match::endsWith, DropFileType::userInfo},
+    {"GTUSER.BBS", Match::endsWith, DropFileType::gtUser},
+    {"TRIBBS.SYS", Match::endsWith, DropFileType::triBbs},
+    {"DOOR32.SYS", Match::endsWith, DropFileType::door32Sys},
 }};
 
 bool matches(std::string_view path, const TypeByName& t) {
@@ -40,22 +40,23 @@ bool matches(std::string_view path, const TypeByName& t) {
 
 }  // namespace
 
-int16_t dropFileTypeFor(std::string_view upperPath) {
+DropFileType dropFileTypeFor(std::string_view upperPath) {
   for (const TypeByName& t : kTypes) {
     if (matches(upperPath, t)) return t.type;
   }
-  return dropfile_type::none;
+  return DropFileType::none;
 }
 
-void readDropFile(int16_t type, CallerSession& s, const DropFileContext& ctx) {
+void readDropFile(DropFileType type, CallerSession& s, const DropFileContext& ctx) {
   using Reader = void (*)(CallerSession&, const DropFileContext&);
   constexpr std::array<Reader, 12> kReaders = {
       nullptr,     readPcboardSys, readUsersSys, readDoorSys, readCallInfo, readChainTxt,
       readDorInfo, readSfDoors,    readUserInfo, readGtUser,  readTriBbs,   readDoor32Sys,
   };
-  if (type < 1 || type >= static_cast<int16_t>(kReaders.size()))
-    throw std::invalid_argument("no drop-file reader for type " + std::to_string(type));
-  kReaders[static_cast<std::size_t>(type)](s, ctx);
+  const auto index = static_cast<int16_t>(type);
+  if (index < 1 || index >= static_cast<int16_t>(kReaders.size()))
+    throw std::invalid_argument("no drop-file reader for type " + std::to_string(index));
+  kReaders[static_cast<std::size_t>(index)](s, ctx);
 }
 
 }  // namespace alms

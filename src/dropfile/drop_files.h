@@ -9,9 +9,9 @@
 
 namespace alms {
 
-// 1..11 by the end of the (upper-case) path, tried in the fixed order; 0
-// when none matches.
-int16_t dropFileTypeFor(std::string_view upperPath);
+// The type by the end of the (upper-case) path, tried in the fixed order;
+// none when nothing matches.
+DropFileType dropFileTypeFor(std::string_view upperPath);
 
 // Each reader sets dropFileType first and reads session.dropFilePath
 // (resolved through the DOS-name resolver). Missing files throw
@@ -33,10 +33,10 @@ void readTriBbs(CallerSession& s, const DropFileContext& ctx);
 void readDoor32Sys(CallerSession& s, const DropFileContext& ctx);
 
 // Runs the reader for session.dropFileType's path type (the type table).
-void readDropFile(int16_t type, CallerSession& s, const DropFileContext& ctx);
+void readDropFile(DropFileType type, CallerSession& s, const DropFileContext& ctx);
 
 // Writes the caller's state back in the drop file's own format. Returns
-// false when dropFileType is none of 1..11 (the caller shows the error
+// false when dropFileType is none of the types (the caller shows the error
 // screen); CHAIN.TXT, GTUSER.BBS and DOOR32.SYS write nothing and return true.
 bool writeBack(CallerSession& s, const DropFileContext& ctx);
 

@@ -77,7 +77,7 @@ std::array<std::size_t, 9> gtUserBlanks(std::string_view line) {
 }
 
 void readGtUser(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::gtUser;
+  s.dropFileType = DropFileType::gtUser;
   const std::string line =
       loadDropFileLines(s.dropFilePath, place_code::gtUser, 1, LineTrim::blanksBothEnds, ctx)[1];
   const auto blanks = gtUserBlanks(line);
@@ -91,14 +91,14 @@ void readGtUser(CallerSession& s, const DropFileContext& ctx) {
   s.lastName = w.lastName == ";" ? " " : w.lastName;
   s.userName = s.firstName + " " + s.lastName;
   s.baudRate = rateOfWord(w.rate);
-  if (w.terminal == "ANSI") s.colourMode = -1;
+  if (w.terminal == "ANSI") s.colourMode = true;
   s.lastDateOn = w.lastDate;
   setLogonTime(s, line.substr(line.size() < 5 ? 0 : line.size() - 5));
   // A door started before the logon minute runs on the day after the logon.
   int sinceLogon = minuteOfDay(ctx.clock.now()) - s.logonMinute;
   if (sinceLogon < 0) sinceLogon += kMinutesPerDay;
   s.minutesLeft = toInt16(std::min<int>(readInt16(w.minutesA), readInt16(w.minutesB)) - sinceLogon);
-  s.localDisplay = -1;
+  s.localDisplay = true;
 }
 
 }  // namespace alms

@@ -40,10 +40,14 @@ void takeNumber(CallerSession& s, const LineRow& row, const std::string& line) {
   }
 }
 
-void takeFlagY(CallerSession& s, const LineRow& row, const std::string& line) {
-  auto* m = std::get_if<int16_t CallerSession::*>(&row.field);
-  if (!m) tableFault(row.line);
-  s.** m = line == "Y" ? -1 : 0;
+bool& switchField(CallerSession& s, const LineRow& row) {
+  if (auto* m = std::get_if<bool CallerSession::*>(&row.field)) return s.**m;
+  tableFault(row.line);
+}
+
+bool switchField(const CallerSession& s, const LineRow& row) {
+  if (auto* m = std::get_if<bool CallerSession::*>(&row.field)) return s.**m;
+  tableFault(row.line);
 }
 
 void take(CallerSession& s, const LineLayout& layout, const LineRow& row, const std::string& line) {
@@ -58,7 +62,7 @@ void take(CallerSession& s, const LineLayout& layout, const LineRow& row, const 
       takeNumber(s, row, line);
       break;
     case Take::flagY:
-      takeFlagY(s, row, line);
+      switchField(s, row) = line == "Y";
       break;
     case Take::kept:
       kept[row.line] = line;
@@ -84,9 +88,7 @@ std::string put(const CallerSession& s, const LineLayout& layout, const LineRow&
     case Put::signedNumber:
       return signedNumber(numberField(s, row));
     case Put::yesNo:
-      return numberField(s, row) == -1 ? "Y" : "N";
-    case Put::yesNoOne:
-      return numberField(s, row) == 1 ? "Y" : "N";
+      return switchField(s, row) ? "Y" : "N";
     case Put::kept:
       return kept;
     case Put::keptLeftTrimmed:

@@ -15,15 +15,16 @@
 namespace alms {
 
 // The session field a line feeds; none for kept lines and hook-only lines.
-using SessionField = std::variant<std::monostate, std::string CallerSession::*,
-                                  int16_t CallerSession::*, int32_t CallerSession::*>;
+using SessionField =
+    std::variant<std::monostate, std::string CallerSession::*, int16_t CallerSession::*,
+                 int32_t CallerSession::*, bool CallerSession::*>;
 
 // How a line is read.
 enum class Take {
   viaHook,    // only the row's hook reads the line
   text,       // into a text field
   number,     // decimal number, half to even, range-checked, into an int field
-  flagY,      // -1 when the line is "Y", else 0
+  flagY,      // a switch, on when the line is "Y"
   kept,       // held unchanged for the write-back
   keptInt16,  // a 16-bit number, held as its plain text
   keptInt32,  // a 32-bit number, held as its plain text
@@ -34,8 +35,7 @@ enum class Put {
   text,             // the text field
   number,           // the int field without blanks: "-1", "0", "15"
   signedNumber,     // a leading blank unless negative: " 15", "-1"
-  yesNo,            // "Y" when the flag is -1, else "N"
-  yesNoOne,         // "Y" when the field is 1, else "N"
+  yesNo,            // "Y" when the switch is on, else "N"
   kept,             // the kept line as read (kept numbers in plain form)
   keptLeftTrimmed,  // the kept line without leading blanks
   keptTrimmed,      // the kept line without blanks at either end

@@ -21,7 +21,7 @@ constexpr int usersFileLine = 29;
 std::string pcboardDatPath(const CallerSession& s, const DropFileContext& ctx) {
   std::string fromEnv = ctx.env.get("PCBDAT");
   if (!fromEnv.empty()) return fromEnv;
-  if (s.dropFileType == dropfile_type::usersSys) {
+  if (s.dropFileType == DropFileType::usersSys) {
     const std::string_view drop = s.dropFilePath;
     return std::string(drop.substr(0, drop.size() > 9 ? drop.size() - 9 : 0)) + "PCBOARD.DAT";
   }

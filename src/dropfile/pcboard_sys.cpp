@@ -13,9 +13,11 @@ namespace pcboard_sys {
 
 namespace {
 
-int16_t switchValue(const std::string& record, const RecordField& f, int16_t on) {
-  return getText(record, f) == "-1" ? on : int16_t{0};
+// A switch is "-1" when on and " 0" when off.
+bool switchValue(const std::string& record, const RecordField& f) {
+  return getText(record, f) == "-1";
 }
+std::string switchText(bool on) { return on ? "-1" : " 0"; }
 
 int16_t digitValue(const std::string& text) {
   const char c = text.empty() ? ' ' : text[0];
@@ -25,19 +27,19 @@ int16_t digitValue(const std::string& text) {
 }  // namespace
 
 void take(CallerSession& s, const std::string& record) {
-  const bool fullRecord = s.dropFileType != dropfile_type::usersSys;
+  const bool fullRecord = s.dropFileType != DropFileType::usersSys;
   s.baudRate = upperAscii(trimBlanks(getText(record, baudRate)));
   if (s.baudRate.empty()) throw DropFileAbort{DropFileAbort::Kind::emptyRate};
 
-  s.localDisplay = switchValue(record, localDisplay, -1);
-  s.printerOn = switchValue(record, printerOn, -1);
-  s.pageBell = switchValue(record, pageBell, -1);
-  s.callerAlarm = switchValue(record, callerAlarm, -1);
+  s.localDisplay = switchValue(record, localDisplay);
+  s.printerOn = switchValue(record, printerOn);
+  s.pageBell = switchValue(record, pageBell);
+  s.callerAlarm = switchValue(record, callerAlarm);
   s.exitMark = trimBlanks(getText(record, exitMark));
-  s.errorCorrected = switchValue(record, errorCorrected, 1);
+  s.errorCorrected = switchValue(record, errorCorrected);
   const bool graphicsOn = getText(record, graphics) == "Y";
   s.graphicsText = graphicsOn ? "Y" : "N";
-  s.colourMode = graphicsOn ? -1 : 0;
+  s.colourMode = graphicsOn;
   s.userRecord = static_cast<int16_t>(getNumber(record, userRecord));
   s.firstName = trimBlanks(getText(record, firstName));
   s.logonMinute = static_cast<int16_t>(getNumber(record, logonMinute));
@@ -53,17 +55,17 @@ void take(CallerSession& s, const std::string& record) {
 
 std::string updated(const CallerSession& s, int location) {
   std::string record = s.kept.pcboardSysRecord;
-  putText(record, localDisplay, signedNumber(s.localDisplay));
-  putText(record, printerOn, signedNumber(s.printerOn));
-  putText(record, pageBell, signedNumber(s.pageBell));
-  putText(record, callerAlarm, signedNumber(s.callerAlarm));
+  putText(record, localDisplay, switchText(s.localDisplay));
+  putText(record, printerOn, switchText(s.printerOn));
+  putText(record, pageBell, switchText(s.pageBell));
+  putText(record, callerAlarm, switchText(s.callerAlarm));
   putNumber(record, minutesLeft, s.minutesLeftNow, location);
   // Whole K only: the BBS counts the limit in K.
   putNumber(record, downloadLimitK, s.downloadLimitBytes / 1024, location);
   putNumber(record, minutesUsed, s.minutesUsed, location);
   putText(record, graphics, s.graphicsText);
   putText(record, exitMark, s.exitMark);
-  if (s.dropFileType != dropfile_type::usersSys)
+  if (s.dropFileType != DropFileType::usersSys)
     putText(record, keptFour, trimBlanks(getText(record, keptFour)));
   return record;
 }
@@ -76,7 +78,7 @@ std::string pathBeside(std::string_view usersSysPath) {
 }  // namespace pcboard_sys
 
 void readPcboardSys(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::pcboardSys;
+  s.dropFileType = DropFileType::pcboardSys;
   const std::string path = resolveDosPath(s.dropFilePath, ctx.env);
   checkDropFile(path, place_code::pcboardSys);
   pcboard_sys::take(s, readRecord(path, pcboard_sys::recordSize, 1, place_code::pcboardSys));

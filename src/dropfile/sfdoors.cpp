@@ -55,7 +55,7 @@ const LineLayout kLayout{
          .put = Put::kept,
          .also =
              [](S& s, const std::string& l) {
-               if (upperAscii(l) == "TRUE") s.ansiMode = s.colourMode = -1;
+               if (upperAscii(l) == "TRUE") s.ansiMode = s.colourMode = true;
              }},
         {.line = 11, .take = Take::number, .field = &S::securityLevel, .put = Put::number},
         {.line = 12, .take = Take::number, .field = &S::uploads, .put = Put::number},
@@ -73,11 +73,10 @@ const LineLayout kLayout{
          .take = Take::viaHook,
          .field = &S::errorCorrected,
          .put = Put::custom,
-         .also = [](S& s,
-                    const std::string& l) { s.errorCorrected = upperAscii(l) == "TRUE" ? 1 : 0; },
+         .also = [](S& s, const std::string& l) { s.errorCorrected = upperAscii(l) == "TRUE"; },
          .form =
              [](const S& s, const std::string&) {
-               return std::string(s.errorCorrected == 1 ? "TRUE" : "FALSE");
+               return std::string(s.errorCorrected ? "TRUE" : "FALSE");
              }},
         {.line = 22, .take = Take::kept, .put = Put::kept},
         {.line = 23, .take = Take::kept, .put = Put::kept},
@@ -102,10 +101,10 @@ const LineLayout kLayout{
 const LineLayout& sfDoorsLayout() { return kLayout; }
 
 void readSfDoors(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::sfDoors;
+  s.dropFileType = DropFileType::sfDoors;
   const auto lines =
       loadDropFileLines(s.dropFilePath, place_code::sfDoors, kLayout.maxLines, kLayout.trim, ctx);
-  s.localDisplay = -1;
+  s.localDisplay = true;
   s.lastDateOn = shortDateText(ctx.clock.now());
   setLogonNow(s, ctx.clock);
   s.timesOn = 1;

@@ -72,10 +72,10 @@ const LineLayout kLayout{
 const LineLayout& triBbsLayout() { return kLayout; }
 
 void readTriBbs(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::triBbs;
+  s.dropFileType = DropFileType::triBbs;
   const auto lines =
       loadDropFileLines(s.dropFilePath, place_code::triBbs, kLayout.maxLines, kLayout.trim, ctx);
-  s.localDisplay = -1;
+  s.localDisplay = true;
   setLogonNow(s, ctx.clock);
   s.timesOn = 1;
   s.lastDateOn = "01-01-80";

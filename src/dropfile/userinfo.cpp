@@ -29,8 +29,8 @@ const LineLayout kLayout{
         {.line = 5,
          .take = Take::viaHook,
          .field = &S::errorCorrected,
-         .put = Put::yesNoOne,
-         .also = [](S& s, const std::string& l) { s.errorCorrected = l == "Y" ? 1 : 0; }},
+         .put = Put::yesNo,
+         .also = [](S& s, const std::string& l) { s.errorCorrected = l == "Y"; }},
         {.line = 6,
          .take = Take::kept,
          .put = Put::kept,
@@ -68,7 +68,7 @@ std::string doorSysBeside(std::string_view userInfoPath) {
 }
 
 void readUserInfo(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::userInfo;
+  s.dropFileType = DropFileType::userInfo;
   readDoorSysFile(doorSysBeside(s.dropFilePath), s, ctx);
   readLayout(
       kLayout,

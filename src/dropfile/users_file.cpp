@@ -15,7 +15,7 @@ void take(CallerSession& s, const std::string& record) {
   s.lastDateOn = yymmddToMmDdYy(getText(record, lastDateOn));
   s.lastNewFilesScan = getText(record, lastNewFilesScan);
   s.expirationDate = getText(record, expirationDate);
-  if (s.dropFileType != dropfile_type::usersSys) {
+  if (s.dropFileType != DropFileType::usersSys) {
     s.city = trimBlanks(getText(record, city));
     s.dataPhone = trimBlanks(getText(record, dataPhone));
     s.homePhone = trimBlanks(getText(record, homePhone));

@@ -83,7 +83,7 @@ std::string updated(const CallerSession& s, const LocalTime& now, int location =
 }  // namespace
 
 void readUsersSys(CallerSession& s, const DropFileContext& ctx) {
-  s.dropFileType = dropfile_type::usersSys;
+  s.dropFileType = DropFileType::usersSys;
   const std::string pcboardPath = resolveDosPath(pcboard_sys::pathBeside(s.dropFilePath), ctx.env);
   if (fileSize(pcboardPath) < static_cast<long>(pcboard_sys::recordSize))
     throw DropFileAbort{DropFileAbort::Kind::pcboardSysUnreadable};

@@ -6,34 +6,34 @@ namespace alms {
 
 bool writeBack(CallerSession& s, const DropFileContext& ctx) {
   switch (s.dropFileType) {
-    case dropfile_type::pcboardSys:
+    case DropFileType::pcboardSys:
       writePcboardSys(s, ctx);
       return true;
-    case dropfile_type::usersSys:
+    case DropFileType::usersSys:
       writeUsersSys(s, ctx);
       return true;
-    case dropfile_type::doorSys:
+    case DropFileType::doorSys:
       writeDoorSys(s, ctx);
       return true;
-    case dropfile_type::callInfo:
+    case DropFileType::callInfo:
       writeCallInfo(s, ctx);
       return true;
-    case dropfile_type::dorInfo:
+    case DropFileType::dorInfo:
       writeDorInfo(s, ctx);
       return true;
-    case dropfile_type::sfDoors:
+    case DropFileType::sfDoors:
       writeSfDoors(s, ctx);
       return true;
-    case dropfile_type::userInfo:
+    case DropFileType::userInfo:
       writeUserInfo(s, ctx);
       return true;
-    case dropfile_type::triBbs:
+    case DropFileType::triBbs:
       writeTriBbs(s, ctx);
       return true;
     // The BBS reads nothing back from these.
-    case dropfile_type::chainTxt:
-    case dropfile_type::gtUser:
-    case dropfile_type::door32Sys:
+    case DropFileType::chainTxt:
+    case DropFileType::gtUser:
+    case DropFileType::door32Sys:
       return true;
     default:
       return false;

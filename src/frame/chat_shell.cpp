@@ -82,11 +82,11 @@ void ChatShell::sysopChat() {
   FrameState& st = fw_.state;
   CallerSession& s = fw_.session;
   Output& out = fw_.output;
-  if (st.chatActive == 1) return;
+  if (st.chatActive) return;
 
   // The sysop must see the chat even with the local display off.
-  const int16_t keptDisplay = s.localDisplay;
-  s.localDisplay = -1;
+  const bool keptDisplay = s.localDisplay;
+  s.localDisplay = true;
   fw_.local.setShown(true);
   const SavedScreen saved = saveScreen();
   const Interrupted interrupted = Interrupted::setAside(st);
@@ -94,7 +94,7 @@ void ChatShell::sysopChat() {
   out.clearScreen(0);
   const LocalTime started = fw_.clock.now();
   out.putLine("Sysop CHAT active at " + hourMinuteText(started), {.fg = 15});
-  st.chatActive = 1;
+  st.chatActive = true;
   st.cursorRow = 3;
   st.cursorCol = 1;
 
@@ -115,9 +115,9 @@ void ChatShell::sysopChat() {
   s.timePenalty = clampToInt16(int64_t{s.timePenalty} - minutes);
   fw_.console.refreshStatus();
 
-  st.chatActive = 0;
+  st.chatActive = false;
   s.localDisplay = keptDisplay;
-  fw_.local.setShown(keptDisplay != 0);
+  fw_.local.setShown(keptDisplay);
 
   fw_.input.pressEnter();
   comeBack(saved, interrupted);

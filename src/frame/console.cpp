@@ -17,8 +17,8 @@ constexpr int kStatusRow = 24, kSecondRow = 25, kLastCallerRow = 23;
 
 constexpr char kUp = 24, kDown = 25, kRight = 26, kLeft = 27;
 
-bool isPcboardType(int16_t type) {
-  return type == dropfile_type::pcboardSys || type == dropfile_type::usersSys;
+bool isPcboardType(DropFileType type) {
+  return type == DropFileType::pcboardSys || type == DropFileType::usersSys;
 }
 
 int floorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
@@ -54,9 +54,7 @@ std::string timesOnText(int16_t timesOn) {
   return withThousands(timesOn);
 }
 
-std::string flagMark(int16_t flag) { return flag == -1 ? "Y" : "N"; }
-
-int16_t toggled(int16_t flag) { return flag == -1 ? 0 : -1; }
+std::string flagMark(bool on) { return on ? "Y" : "N"; }
 
 // Rows 24-25 become writable and blank, ready for the status or help line.
 void openStatusRows(TextScreen& screen) {
@@ -85,16 +83,16 @@ void changeLevel(DoorFramework& fw, int step) {
 }
 
 // F3, F4, F7: the switch flips and the help line shows its new mark.
-void toggleSwitch(DoorFramework& fw, int16_t& flag) {
-  flag = toggled(flag);
-  fw.state.helpLineShown = 0;
+void toggleSwitch(DoorFramework& fw, bool& on) {
+  on = !on;
+  fw.state.helpLineShown = false;
   fw.console.toggleHelpLine();
 }
 
 void toggleExitMark(DoorFramework& fw, const char* mark) {
   CallerSession& s = fw.session;
   if (isPcboardType(s.dropFileType)) s.exitMark = s.exitMark == mark ? " " : mark;
-  if (s.localDisplay != 0) fw.console.refreshStatus();
+  if (s.localDisplay) fw.console.refreshStatus();
 }
 
 void toggleLocalDisplay(DoorFramework& fw) {
@@ -102,12 +100,12 @@ void toggleLocalDisplay(DoorFramework& fw) {
   TextScreen& screen = fw.local.screen();
   // The model of the caller's screen stays as it is: only the showing stops,
   // and when it starts again the sysop sees the caller's screen at once.
-  if (s.localDisplay != 0) {
-    s.localDisplay = 0;
+  if (s.localDisplay) {
+    s.localDisplay = false;
     fw.local.setShown(false);
     return;
   }
-  s.localDisplay = -1;
+  s.localDisplay = true;
   fw.local.setShown(true);
   screen.clearRows(kStatusRow, kSecondRow, kStatusAttr);
   screen.setAttribute(0x07);
@@ -133,7 +131,7 @@ constexpr std::array<SysopKey, 14> kSysopKeys = {{
     {0x4100, [](DoorFramework& fw) { toggleSwitch(fw, fw.session.callerAlarm); }},
     {0x3F00, [](DoorFramework& fw) { fw.chatShell.sysopShell(); }},
     {0x4400, [](DoorFramework& fw) { fw.chatShell.sysopChat(); }},
-    {0x4200, [](DoorFramework& fw) { fw.ending.endSession("Y"); }},
+    {0x4200, [](DoorFramework& fw) { fw.ending.endSession(SessionEnd::Mode::goodbye); }},
     {0x4300, [](DoorFramework& fw) { toggleLocalDisplay(fw); }},
     {0x2D00, [](DoorFramework& fw) { toggleExitMark(fw, "X"); }},
     {0x3100, [](DoorFramework& fw) { toggleExitMark(fw, "N"); }},
@@ -156,17 +154,17 @@ void Console::updateSessionClock() {
 void Console::refreshStatus() {
   updateSessionClock();
   CallerSession& s = fw_.session;
-  if (s.localDisplay == 0) return;
+  if (!s.localDisplay) return;
 
   TextScreen& screen = fw_.local.screen();
   screen.showCursor(false);
   openStatusRows(screen);
-  fw_.state.helpLineShown = 0;
+  fw_.state.helpLineShown = false;
 
   const std::string node = nodeText(s.nodeNumber);
   screen.putCells(kStatusRow, 1, node, kNodeAttr);
   int col = 1 + static_cast<int>(node.size());
-  const bool corrected = s.localOnly == 0 && s.errorCorrected != 0;
+  const bool corrected = !s.localOnly && s.errorCorrected;
   const std::string caller = "(" + s.baudRate + (corrected ? "E" : "") + ") " + s.userName;
   screen.putCells(kStatusRow, col, caller, kStatusAttr);
   col += static_cast<int>(caller.size());
@@ -178,7 +176,7 @@ void Console::refreshStatus() {
   if (isPcboardType(s.dropFileType)) screen.putCells(kStatusRow, 74, s.exitMark, kExitMarkAttr);
   screen.putCells(kStatusRow, 75, s.logonTime, kStatusAttr);
 
-  screen.putCells(kSecondRow, 1, s.ansiMode != 0 ? "G" : "A", kStatusAttr);
+  screen.putCells(kSecondRow, 1, s.ansiMode ? "G" : "A", kStatusAttr);
   screen.putCells(kSecondRow, 3, "(" + s.lastDateOn + ")  ", kStatusAttr);
   screen.putCells(kSecondRow, 15, "Sec(0)=" + plainNumber(s.securityLevel), kStatusAttr);
   screen.putCells(kSecondRow, 27,
@@ -195,13 +193,13 @@ void Console::refreshStatus() {
 void Console::toggleHelpLine() {
   CallerSession& s = fw_.session;
   FrameState& st = fw_.state;
-  if (st.helpLineShown != 0) {
-    st.helpLineShown = 0;
-    if (s.localDisplay != 0) refreshStatus();
+  if (st.helpLineShown) {
+    st.helpLineShown = false;
+    if (s.localDisplay) refreshStatus();
     return;
   }
-  st.helpLineShown = 1;
-  if (s.localDisplay == 0) return;
+  st.helpLineShown = true;
+  if (!s.localDisplay) return;
 
   TextScreen& screen = fw_.local.screen();
   openStatusRows(screen);

@@ -60,12 +60,12 @@ std::string findDisplayFile(DoorFramework& fw, std::string_view name) {
 
 }  // namespace
 
-void Display::showTextFile(std::string_view name, int after, int mode) {
+void Display::showTextFile(std::string_view name, Then then, Layout layout) {
   const std::string path = findDisplayFile(fw_, name);
   if (path.empty()) return;
   FrameState& st = fw_.state;
 
-  if (mode == 1)
+  if (layout == Layout::clearedScreen)
     fw_.output.clearScreen(0);
   else
     fw_.output.putText("", {.fg = 15}, {1, 1});
@@ -81,7 +81,7 @@ void Display::showTextFile(std::string_view name, int after, int mode) {
   } else {
     int counter = 1;
     for (const auto& line : lines) {
-      if (mode == 2) {
+      if (layout == Layout::asText) {
         // Through putText the caller gets the line too, local display or not.
         fw_.output.putText(line, {.fg = 15}, {st.cursorRow, st.cursorCol});
       } else {
@@ -98,10 +98,10 @@ void Display::showTextFile(std::string_view name, int after, int mode) {
       }
     }
   }
-  if (after == 1) fw_.input.pressEnter();
+  if (then == Then::pressEnter) fw_.input.pressEnter();
 }
 
-void Display::sendAnsiFile(std::string_view name, int after) {
+void Display::sendAnsiFile(std::string_view name, Then then) {
   const std::string path = findDisplayFile(fw_, name);
   if (path.empty()) return;
   const CallerSession& s = fw_.session;
@@ -109,16 +109,16 @@ void Display::sendAnsiFile(std::string_view name, int after) {
     WideWindow wide(fw_.local.screen());
     const std::string bytes = readWholeFile(path);
     for (std::size_t p = 0; p < bytes.size(); p += kBlockSize) {
-      if (s.localOnly == 0 && stopsAnsiFile(fw_.serial.readChar())) break;
+      if (!s.localOnly && stopsAnsiFile(fw_.serial.readChar())) break;
       if (fw_.local.readKey()) break;
       const std::string_view block = std::string_view(bytes).substr(p, kBlockSize);
       fw_.output.writeLocal(block);
       fw_.output.sendToCaller(block);
     }
   }
-  if (after == 1) {
+  if (then == Then::pressEnter) {
     fw_.input.pressEnter();
-  } else if (after == 2) {
+  } else if (then == Then::waitForStopKey) {
     waitForStopKey();
   }
 }
@@ -136,7 +136,7 @@ void Display::waitForStopKey() {
       fw_.console.refreshStatus();
     }
     bool callerWaiting = false;
-    if (s.localOnly == 0) {
+    if (!s.localOnly) {
       if (fw_.serial.carrierLost()) fw_.input.handleCarrierLoss();
       const uint8_t byte = fw_.serial.readChar();
       if (stopsAnsiFile(byte)) return;
@@ -148,7 +148,7 @@ void Display::waitForStopKey() {
       fw_.serial.paceInput(fw_.waiter, fw_.local.keyboardFd());
       continue;
     }
-    if (s.localOnly == 0) {
+    if (!s.localOnly) {
       fw_.serial.waitForInput(fw_.waiter, fw_.local.keyboardFd(), 1000);
     } else {
       fw_.waiter.wait(-1, fw_.local.keyboardFd(), 1000);

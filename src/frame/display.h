@@ -9,11 +9,15 @@ struct DoorFramework;
 class Display {
  public:
   explicit Display(DoorFramework& fw) : fw_(fw) {}
-  // after 1 = pressEnter when done; mode 1 clear first, 2 through putText,
-  // other: from row 1, column 1 without clearing.
-  void showTextFile(std::string_view name, int after, int mode);
-  // after 1 = pressEnter; 2 = wait for Q, X, blank or a sysop key.
-  void sendAnsiFile(std::string_view name, int after);
+  // How a text file is laid out: from row 1, column 1 over what is there,
+  // on a cleared screen, or line by line through putText.
+  enum class Layout { overScreen, clearedScreen, asText };
+  // What follows the file: nothing, the ENTER prompt, or (ANSI files) a wait
+  // for Q, X, a blank or a sysop key.
+  enum class Then { nothing, pressEnter, waitForStopKey };
+
+  void showTextFile(std::string_view name, Then then, Layout layout);
+  void sendAnsiFile(std::string_view name, Then then);
 
  private:
   // After an ANSI file: until the caller types Q, X or a blank, or the sysop

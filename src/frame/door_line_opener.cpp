@@ -24,7 +24,7 @@ SerialService::Opener makeDoorLineOpener(const Environment& env, const CallerSes
                                    int port, bool fossil,
                                    const LineSettings& settings) -> std::unique_ptr<CallerLine> {
     if (fossil) return openStdioLine();
-    if (session.dropFileType == dropfile_type::door32Sys && session.commType != comm_type::local) {
+    if (session.dropFileType == DropFileType::door32Sys && session.commType != comm_type::local) {
       return openHandedLine(session);
     }
     // Port 0 is no port at all: the service stays disabled.

@@ -12,8 +12,8 @@ struct FrameState {
   int32_t lastKeyTime = 0;  // seconds of the day
   uint16_t lastKeyCode = 0;
   // Console
-  int16_t chatActive = 0;     // 1/0
-  int16_t helpLineShown = 0;  // 1/0
+  bool chatActive = false;
+  bool helpLineShown = false;
 };
 
 }  // namespace alms

@@ -139,8 +139,8 @@ Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAns
 
     // A hang-up or termination signal ends a local session the same way (it
     // has no line to report it).
-    if ((s.localOnly == 0 && fw_.serial.carrierLost()) || hangupSeen()) handleCarrierLoss();
-    const uint8_t callerByte = s.localOnly == 0 ? fw_.serial.readChar() : 0;
+    if ((!s.localOnly && fw_.serial.carrierLost()) || hangupSeen()) handleCarrierLoss();
+    const uint8_t callerByte = !s.localOnly ? fw_.serial.readChar() : 0;
     const std::optional<uint16_t> localKey = nextLocalKey();
     const std::string keyText = localKey ? keyTextFor(*localKey) : std::string();
     const uint8_t localChar = keyText.size() == 1 ? static_cast<uint8_t>(keyText[0]) : 0;
@@ -179,7 +179,7 @@ Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAns
     if (localKey) {
       st.lastKeyTime = secondsOfDay();
       st.lastKeyCode = keyCode(keyText);
-      if (st.lastKeyCode == kEscape && st.chatActive == 1) return Answer{"\x1b", false};
+      if (st.lastKeyCode == kEscape && st.chatActive) return Answer{"\x1b", false};
       const int32_t before = secondsOfDay();
       fw_.console.handleSysopKey(st.lastKeyCode);
       if (untilAnswered) start = (start + secondsBetween(before, secondsOfDay())) % kSecondsPerDay;
@@ -197,7 +197,7 @@ Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAns
 
     // Nothing came in: sleep until a byte, a key or the next deadline. A NUL
     // from the caller reads as nothing, so bytes the line holds are asked for.
-    const bool callerWaiting = s.localOnly == 0 && fw_.serial.charAvailable();
+    const bool callerWaiting = !s.localOnly && fw_.serial.charAvailable();
     if (callerByte == 0 && !localKey && !callerWaiting) {
       fw_.serial.waitForInput(fw_.waiter, fw_.local.keyboardFd(),
                               msToNextDeadline(start, rules.timeLimit));
@@ -230,7 +230,7 @@ int64_t Input::msToNextDeadline(int32_t start, int32_t timeLimit) {
     if (idle < idleMark) seconds = std::min(seconds, idleMark - idle);
   };
   atIdle(keyboardTimeout + 1);
-  if (s.localOnly == 0) {
+  if (!s.localOnly) {
     if (inReopenWindow(idle)) seconds = 1;
     atIdle(50);
     atIdle(110);
@@ -282,16 +282,16 @@ void Input::watchSession(int32_t& lastKeyTime) {
                     plainNumber((timeout % 60) * 100 / 60) + " minutes . . .",
                 {.fg = 12, .beep = true, .centre = true});
     delaySeconds(fw_.clock, 3);
-    fw_.ending.endSession("Y");
+    fw_.ending.endSession(SessionEnd::Mode::goodbye);
   }
   if (s.minutesLeftNow < 2) {
     out.newLines(1);
     out.putLine("Sorry, but your time has expired!", {.fg = 12, .beep = true, .centre = true});
-    fw_.ending.endSession("Y");
+    fw_.ending.endSession(SessionEnd::Mode::goodbye);
   }
   out.moveLocalCursor(fw_.state.cursorRow, fw_.state.cursorCol);
   // Not in the middle of a send: the line stays as it is until it is done.
-  if (s.localOnly == 0 && !watchingSend_ && inReopenWindow(idle)) reopenPort();
+  if (!s.localOnly && !watchingSend_ && inReopenWindow(idle)) reopenPort();
 }
 
 std::optional<uint16_t> Input::nextLocalKey() {
@@ -350,14 +350,14 @@ void Input::reopenPort() {
   if (!openCallerPort(fw_)) endForMissingFossil(fw_);
   if (fw_.serial.carrierLost()) handleCarrierLoss();
   fw_.serial.armCarrierEvent(true);
-  fw_.session.localOnly = 0;
+  fw_.session.localOnly = false;
 }
 
 void Input::handleCarrierLoss() {
   // No second loss may start this again while the session ends.
   fw_.serial.armCarrierEvent(false);
   CallerSession& s = fw_.session;
-  if (s.localDisplay != 0) {
+  if (s.localDisplay) {
     fw_.output.clearScreen(0);
     TextScreen& screen = fw_.local.screen();
     const std::string lost = "Carrier lost ...";
@@ -365,7 +365,7 @@ void Input::handleCarrierLoss() {
     screen.putCells(10, 20 + static_cast<int>(lost.size()), " Loading " + s.bbsName, 0x0B);
     fw_.local.refresh();
   }
-  fw_.ending.endSession("N");
+  fw_.ending.endSession(SessionEnd::Mode::quiet);
 }
 
 void Input::takeCarrierEvent() {
@@ -374,8 +374,8 @@ void Input::takeCarrierEvent() {
 
 void Input::detectAnsi() {
   CallerSession& s = fw_.session;
-  if (s.localOnly != 0) {
-    s.ansiMode = -1;
+  if (s.localOnly) {
+    s.ansiMode = true;
     return;
   }
   SerialService& serial = fw_.serial;
@@ -397,7 +397,7 @@ void Input::detectAnsi() {
       const uint8_t byte = serial.readChar();
       if (!answered && byte == '[') {
         answered = true;
-        s.ansiMode = -1;
+        s.ansiMode = true;
       } else if (answered && byte == 'R') {
         serial.flushInput();
         return;
@@ -416,7 +416,7 @@ void Input::detectAnsi() {
 Answer Input::enterPrompt(std::string_view ansiText, std::string_view plainText) {
   FrameState& st = fw_.state;
   Output& out = fw_.output;
-  const bool ansi = fw_.session.ansiMode != 0;
+  const bool ansi = fw_.session.ansiMode;
   if (st.cursorRow == 23) {
     out.newLines(1);
   } else {

@@ -69,7 +69,7 @@ std::string Output::write(std::string_view text, const TextStyle& style, Positio
 
   const ColouredText forms = renderColourCodes(
       converted, style.fg, style.bg, style.blink, style.colourCodes != ColourCodes::off,
-      style.colourCodes == ColourCodes::echoed, s.colourMode != 0);
+      style.colourCodes == ColourCodes::echoed, s.colourMode);
 
   st.cursorRow = static_cast<int16_t>(std::clamp<int>(st.cursorRow, 1, kLastRow));
   st.cursorCol = static_cast<int16_t>(std::clamp<int>(st.cursorCol, 1, kLastCol));
@@ -80,10 +80,10 @@ std::string Output::write(std::string_view text, const TextStyle& style, Positio
         static_cast<int16_t>(kLastCol - plainLength > 1 ? (kLastCol - plainLength) / 2 : 1);
 
   std::string out;
-  if (s.ansiMode != 0) {
+  if (s.ansiMode) {
     out = "\x1b[" + std::to_string(st.cursorRow) + ";" + std::to_string(st.cursorCol) + "f";
     // An empty text only places the cursor: no colour is selected for it.
-    if (!converted.empty()) out += s.colourMode != 0 ? forms.coloured : forms.plain;
+    if (!converted.empty()) out += s.colourMode ? forms.coloured : forms.plain;
     out += kReset;
   } else {
     out = forms.plain;
@@ -124,9 +124,9 @@ void Output::clearScreen(int bg) {
   // ESC[2J homes the cursor on a DOS ANSI driver but not on a VT100-style
   // terminal (xterm, PuTTY, most telnet clients): ESC[H homes it on both.
   const std::string clear =
-      ansiColour(15, foldBackground(bg), fw_.session.colourMode != 0) + "\x1b[2J\x1b[H";
+      ansiColour(15, foldBackground(bg), fw_.session.colourMode) + "\x1b[2J\x1b[H";
 
-  sendToCaller(fw_.session.ansiMode != 0 ? std::string_view(clear) : std::string_view("\f"));
+  sendToCaller(fw_.session.ansiMode ? std::string_view(clear) : std::string_view("\f"));
   fw_.local.screen().moveCursor(1, 1);
   writeLocal(clear + std::string(kLineEnd));
   // The local clear erased the status line; the session clock runs whether
@@ -139,12 +139,12 @@ void Output::clearToEol(Position at, int bg) {
   if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
   FrameState& st = fw_.state;
   const int16_t keptRow = st.cursorRow, keptCol = st.cursorCol;
-  const std::string clear = ansiColour(15, bg, fw_.session.colourMode != 0) + "\x1b[0K";
+  const std::string clear = ansiColour(15, bg, fw_.session.colourMode) + "\x1b[0K";
 
   // No line end here: on row 23 it would scroll the local copy alone.
   fw_.local.screen().moveCursor(row, col);
   writeLocal(clear);
-  if (fw_.session.localOnly == 0 && fw_.session.ansiMode != 0) {
+  if (!fw_.session.localOnly && fw_.session.ansiMode) {
     putText("", {}, at);
     sendToCaller(clear);
   }
@@ -208,7 +208,7 @@ void Output::drawBox(Position topLeft, Position bottomRight, const BoxStyle& sty
 }
 
 void Output::sendToCaller(std::string_view bytes) {
-  if (fw_.session.localOnly != 0) return;
+  if (fw_.session.localOnly) return;
   fw_.serial.sendText(bytes);
   fw_.input.takeCarrierEvent();
 }

@@ -14,12 +14,12 @@ SerialService::SerialService(Opener opener) : opener_(std::move(opener)) {}
 void SerialService::openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud,
                              int handshake, int useFossil) {
   const LineSettings settings{dataBits, parity, baud, handshake};
-  line_ = held_ ? std::move(held_) : opener_(port, useFossil != 0, settings);
+  line_ = held_ ? std::move(held_) : opener_(port, useFossil, settings);
   if (line_) line_->setSendWatch(sendWatch_);
   pending_ = false;
   // With a FOSSIL the word reports whether a driver answered; otherwise it
   // only carried the IRQ in.
-  if (useFossil != 0) irqOrStatus = line_ ? kFossilPresent : 0;
+  if (useFossil) irqOrStatus = line_ ? kFossilPresent : 0;
 }
 
 void SerialService::setSendWatch(SendWatch watch) {

@@ -30,7 +30,7 @@ int centringBlanks(int length) {
 
 }  // namespace
 
-void SessionEnd::endSession(std::string_view mode) {
+void SessionEnd::endSession(Mode mode) {
   ending_ = true;
   // A carrier lost while saying goodbye must not start a second session end.
   fw_.serial.armCarrierEvent(false);
@@ -41,8 +41,8 @@ void SessionEnd::endSession(std::string_view mode) {
   if (fw_.commandLine.local) {
     out.writeLocal("\r\nReturning you to DOS\r\n");
   } else {
-    if (upperAscii(mode) == "Y") {
-      const bool ansi = s.ansiMode != 0;
+    if (mode == Mode::goodbye) {
+      const bool ansi = s.ansiMode;
       const std::string thanks = "Thank you for using ^" + s.productName + "^";
       const std::string reloads = "Please wait while |" + trimBlanks(s.bbsName) + "| reloads.";
       auto lead = [&](const std::string& line) {
@@ -67,7 +67,7 @@ void SessionEnd::endSession(std::string_view mode) {
     }
   }
 
-  if (s.localOnly == 0) fw_.serial.closePort();
+  if (!s.localOnly) fw_.serial.closePort();
   throw ProgramExit{0};
 }
 

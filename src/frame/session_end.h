@@ -14,9 +14,10 @@ struct DoorFramework;
 class SessionEnd {
  public:
   explicit SessionEnd(DoorFramework& fw) : fw_(fw) {}
-  // "Y" goodbye or "N" quiet (any case); writes the drop file back, closes
-  // the port, then throws ProgramExit.
-  [[noreturn]] void endSession(std::string_view mode);
+  enum class Mode { goodbye, quiet };
+  // Says goodbye (or not), writes the drop file back, closes the port, then
+  // throws ProgramExit.
+  [[noreturn]] void endSession(Mode mode);
   // Shows the failure, appends to LINTEL.ERR, then throws ProgramExit.
   [[noreturn]] void reportError(int errorNumber, int location);
   // True once the door has begun to end: waits then only finish what was

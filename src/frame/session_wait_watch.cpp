@@ -26,10 +26,10 @@ void SessionWaitWatch::pause(int64_t timeoutMs) {
     if (*key == key::f8) fw_.console.handleSysopKey(*key);
   }
   const int64_t now = fw_.clock.monotonicMs();
-  const bool lost = hangupSeen() || (fw_.session.localOnly == 0 && fw_.serial.carrierLost());
+  const bool lost = hangupSeen() || (!fw_.session.localOnly && fw_.serial.carrierLost());
   if (lost && endingAtMs_ < 0) endingAtMs_ = now + graceMs_;
   if (endingAtMs_ >= 0 && now >= endingAtMs_) fw_.input.handleCarrierLoss();
-  if (now >= deadlineMs_) fw_.ending.endSession("Y");
+  if (now >= deadlineMs_) fw_.ending.endSession(SessionEnd::Mode::goodbye);
 
   int64_t ms = std::min(timeoutMs, deadlineMs_ - now);
   if (endingAtMs_ >= 0) ms = std::min(ms, endingAtMs_ - now);

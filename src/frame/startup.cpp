@@ -42,16 +42,16 @@ void setLocalDefaults(CallerSession& s, const LocalTime& now) {
   s.timesOn = 1;
   s.bbsName = "Local";
   s.comPort = 1;
-  s.localOnly = 1;
+  s.localOnly = true;
   s.nodeNumber = 1;
-  s.localDisplay = -1;
+  s.localDisplay = true;
   s.logonTime = hourMinuteText(now);
   s.logonMinute = static_cast<int16_t>(minuteOfDay(now));
   s.lastDateOn = shortDateDigits(now);
   s.baudRate = "LOCAL";
   s.lockedRate = "LOCAL";
-  s.ansiMode = -1;
-  s.colourMode = -1;
+  s.ansiMode = true;
+  s.colourMode = true;
 }
 
 // A local session takes the door's own items from the configuration file
@@ -66,7 +66,7 @@ void openLocalConfiguration(DoorFramework& fw) {
   ItemReader& config = *fw.configFile;
   if (config.atEnd()) return;
   const bool gtUser =
-      dropFileTypeFor(dropFilePathFrom(config.readLine(), fw.env)) == dropfile_type::gtUser;
+      dropFileTypeFor(dropFilePathFrom(config.readLine(), fw.env)) == DropFileType::gtUser;
   const int bbsLines = gtUser ? 6 : 4;
   for (int line = 2; line <= bbsLines && !config.atEnd(); ++line) config.readLine();
 }
@@ -122,7 +122,7 @@ void waitForLocalKey(DoorFramework& fw, int seconds) {
   throw ProgramExit{0};
 }
 
-void readCallerFromDropFile(DoorFramework& fw, int16_t type) {
+void readCallerFromDropFile(DoorFramework& fw, DropFileType type) {
   try {
     readDropFile(type, fw.session, DropFileContext{fw.env, fw.clock});
   } catch (const DropFileAbort& abort) {
@@ -158,7 +158,7 @@ void checkStandardLine(const CommandLine& commandLine, const StandardDescriptors
 
 bool openCallerPort(DoorFramework& fw) {
   CallerSession& s = fw.session;
-  if (s.useFossil != 0) {
+  if (s.useFossil) {
     fw.serial.openPort(s.comPort, s.fossilStatus, 8, 0, 0, 3, s.useFossil);
     return s.fossilStatus == SerialService::kFossilPresent;
   }
@@ -171,21 +171,21 @@ void endForMissingFossil(DoorFramework& fw) {
   fw.output.putLine("Fossil driver not initialized!", {.fg = 12, .blink = true, .centre = true},
                     {10, 0});
   delaySeconds(fw.clock, 5);
-  fw.ending.endSession("Y");
+  fw.ending.endSession(SessionEnd::Mode::goodbye);
 }
 
 void startSession(DoorFramework& fw) {
   CallerSession& s = fw.session;
   const LocalTime now = fw.clock.now();
   // Until a drop file says otherwise, start-up's own messages show locally.
-  s.localDisplay = -1;
+  s.localDisplay = true;
 
   if (dosVersion().major < 3) {
     fw.output.clearScreen(0);
     fw.output.newLines(1);
     fw.output.putLine("This program requires the use of DOS 3.x and above!!", {.fg = 15});
     delaySeconds(fw.clock, 3);
-    fw.ending.endSession("N");
+    fw.ending.endSession(SessionEnd::Mode::quiet);
   }
 
   s.timePenalty = 0;
@@ -193,7 +193,7 @@ void startSession(DoorFramework& fw) {
   fw.state.lastKeyTime = secondsOfDay(now);
 
   s.irq = fw.commandLine.irqFromVariable ? readInt16(fw.env.get("IRQ")) : fw.commandLine.irq;
-  if (fw.commandLine.fossil) s.useFossil = 1;
+  if (fw.commandLine.fossil) s.useFossil = true;
 
   if (fw.commandLine.local) {
     setLocalDefaults(s, now);
@@ -201,9 +201,9 @@ void startSession(DoorFramework& fw) {
   } else {
     if (fw.commandLine.configPath.empty()) endWithoutConfiguration(fw);
     readConfigurationLines(fw);
-    const int16_t type = dropFileTypeFor(s.dropFilePath);
-    if (type == dropfile_type::none) endForUnknownType(fw);
-    if (type == dropfile_type::gtUser) {
+    const DropFileType type = dropFileTypeFor(s.dropFilePath);
+    if (type == DropFileType::none) endForUnknownType(fw);
+    if (type == DropFileType::gtUser) {
       s.comPort = gtUserNumber(*fw.configFile);
       s.nodeNumber = gtUserNumber(*fw.configFile);
     }
@@ -214,12 +214,12 @@ void startSession(DoorFramework& fw) {
     const size_t blank = s.userName.find(' ');
     if (blank != std::string::npos) s.firstName = s.userName.substr(0, blank);
   }
-  s.localOnly = s.baudRate == "LOCAL" ? 1 : 0;
+  s.localOnly = s.baudRate == "LOCAL";
   // The drop file's display switch: off, the sysop's screen stays blank.
-  fw.local.setShown(s.localDisplay != 0);
+  fw.local.setShown(s.localDisplay);
   fw.output.clearScreen(0);
 
-  if (s.localOnly == 0) {
+  if (!s.localOnly) {
     if (!openCallerPort(fw)) endForMissingFossil(fw);
     fw.serial.armCarrierEvent(true);
   }

@@ -12,32 +12,32 @@ namespace {
 TEST(DropFileTypeFor, EndOfThePathInTableOrder) {
   const struct {
     const char* path;
-    int16_t type;
+    DropFileType type;
   } cases[] = {
-      {"C:\\PCB\\PCBOARD.SYS", 1},
-      {"C:\\PCB\\USERS.SYS", 2},
-      {"C:\\BBS\\DOOR.SYS", 3},
-      {"X:\\BBS\\MYDOOR.SYS", 3},
-      {"C:\\WC\\CALLINFO.BBS", 4},
-      {"C:\\WWIV\\CHAIN.TXT", 5},
-      {"C:\\WC\\DORINFO1.DEF", 6},
-      {"C:\\RBBS\\DORINFO.DEF", 6},
-      {"DORINFO", 6},
-      {"C:\\SF\\SFDOORS.DAT", 7},
-      {"C:\\BBS\\USERINFO.DAT", 8},
-      {"C:\\GT\\GTUSER.BBS", 9},
-      {"C:\\TRIBBS\\TRIBBS.SYS", 10},
-      {"C:\\BBS\\door.sys", 0},
-      {"C:\\DORINFO\\X.DEF", 0},
-      {"C:\\DORINFO\\DOOR.SYS", 3},
-      {"C:\\BBS\\DOOR.SYS.BAK", 0},
-      {"", 0},
+      {"C:\\PCB\\PCBOARD.SYS", DropFileType::pcboardSys},
+      {"C:\\PCB\\USERS.SYS", DropFileType::usersSys},
+      {"C:\\BBS\\DOOR.SYS", DropFileType::doorSys},
+      {"X:\\BBS\\MYDOOR.SYS", DropFileType::doorSys},
+      {"C:\\WC\\CALLINFO.BBS", DropFileType::callInfo},
+      {"C:\\WWIV\\CHAIN.TXT", DropFileType::chainTxt},
+      {"C:\\WC\\DORINFO1.DEF", DropFileType::dorInfo},
+      {"C:\\RBBS\\DORINFO.DEF", DropFileType::dorInfo},
+      {"DORINFO", DropFileType::dorInfo},
+      {"C:\\SF\\SFDOORS.DAT", DropFileType::sfDoors},
+      {"C:\\BBS\\USERINFO.DAT", DropFileType::userInfo},
+      {"C:\\GT\\GTUSER.BBS", DropFileType::gtUser},
+      {"C:\\TRIBBS\\TRIBBS.SYS", DropFileType::triBbs},
+      {"C:\\BBS\\door.sys", DropFileType::none},
+      {"C:\\DORINFO\\X.DEF", DropFileType::none},
+      {"C:\\DORINFO\\DOOR.SYS", DropFileType::doorSys},
+      {"C:\\BBS\\DOOR.SYS.BAK", DropFileType::none},
+      {"", DropFileType::none},
       // The name is tested before the DORINFO rule and after it.
-      {"DORINFO.CHAIN.TXT", 5},
-      {"\\DORINFO\\GTUSER.BBS", 9},
-      {"C:\\SBBS\\DOOR32.SYS", 11},
-      {"/SBBS/NODE1/DOOR32.SYS", 11},
-      {"C:\\BBS\\door32.sys", 0},
+      {"DORINFO.CHAIN.TXT", DropFileType::chainTxt},
+      {"\\DORINFO\\GTUSER.BBS", DropFileType::gtUser},
+      {"C:\\SBBS\\DOOR32.SYS", DropFileType::door32Sys},
+      {"/SBBS/NODE1/DOOR32.SYS", DropFileType::door32Sys},
+      {"C:\\BBS\\door32.sys", DropFileType::none},
   };
   for (const auto& c : cases) EXPECT_EQ(dropFileTypeFor(c.path), c.type) << c.path;
 }
@@ -47,8 +47,8 @@ class ReadDropFile : public text_test::TextDropFiles {};
 TEST_F(ReadDropFile, RunsTheReaderOfTheType) {
   put("bbs/door.sys", text_test::fixture("door_sys_local.in"));
   s.dropFilePath = "C:\\BBS\\DOOR.SYS";
-  readDropFile(3, s, ctx);
-  EXPECT_EQ(s.dropFileType, 3);
+  readDropFile(DropFileType::doorSys, s, ctx);
+  EXPECT_EQ(s.dropFileType, DropFileType::doorSys);
   EXPECT_EQ(s.userName, "SYSOP");
 }
 
@@ -57,7 +57,7 @@ TEST_F(ReadDropFile, Door32UnknownCommTypeFails) {
   put("door32.sys", text_test::withLine(text_test::fixture("door32_sys_remote.in"), 1, "3"));
   s.dropFilePath = "C:\\DOOR32.SYS";
   try {
-    readDropFile(dropfile_type::door32Sys, s, ctx);
+    readDropFile(DropFileType::door32Sys, s, ctx);
     ADD_FAILURE() << "comm type 3 accepted";
   } catch (const Failure& f) {
     EXPECT_EQ(f.errorNumber(), error::deviceUnavailable);
@@ -66,8 +66,10 @@ TEST_F(ReadDropFile, Door32UnknownCommTypeFails) {
 }
 
 TEST_F(ReadDropFile, NoReaderOutsideOneToEleven) {
-  for (int16_t type : {0, 12, -1})
-    EXPECT_THROW(readDropFile(type, s, ctx), std::invalid_argument) << type;
+  for (int16_t type : {0, 12, -1}) {
+    EXPECT_THROW(readDropFile(static_cast<DropFileType>(type), s, ctx), std::invalid_argument)
+        << type;
+  }
 }
 
 }  // namespace

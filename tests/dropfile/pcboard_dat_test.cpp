@@ -32,7 +32,7 @@ TEST_F(PcboardDat, LineEnds) {
   };
   for (const auto& c : cases) {
     put("PCB/PCBOARD.DAT", c.text);
-    session.dropFileType = 1;
+    session.dropFileType = DropFileType::pcboardSys;
     session.dropFilePath = "C:\\PCB\\PCBOARD.SYS";
     readPcboardDat(session, ctx);
     EXPECT_EQ(session.usersFilePath, c.line29) << c.name;
@@ -42,7 +42,7 @@ TEST_F(PcboardDat, LineEnds) {
 TEST_F(PcboardDat, FewerThan119LinesIsInputPastEnd) {
   for (const std::string& text : {lines("\r\n", 118), lines("\n", 28), std::string()}) {
     put("PCB/PCBOARD.DAT", text);
-    session.dropFileType = 1;
+    session.dropFileType = DropFileType::pcboardSys;
     session.dropFilePath = "C:\\PCB\\PCBOARD.SYS";
     try {
       readPcboardDat(session, ctx);
@@ -54,7 +54,7 @@ TEST_F(PcboardDat, FewerThan119LinesIsInputPastEnd) {
 }
 
 TEST_F(PcboardDat, MissingIsFileNotFound) {
-  session.dropFileType = 1;
+  session.dropFileType = DropFileType::pcboardSys;
   session.dropFilePath = "C:\\PCB\\PCBOARD.SYS";
   try {
     readPcboardDat(session, ctx);
@@ -69,24 +69,25 @@ TEST_F(PcboardDat, PathDerivedFromTheDropFileOrTakenFromPcbdat) {
   put("PCB/PCBOARD.DAT", testing::pcboardDat("FROM-BESIDE"));
   put("ELSE/MY.DAT", testing::pcboardDat("FROM-PCBDAT"));
   struct Case {
-    int16_t type;
+    DropFileType type;
     const char* dropFile;
     const char* pcbdat;
     const char* usersFile;
   };
   const Case cases[] = {
-      {1, "C:\\PCB\\PCBOARD.SYS", "", "FROM-BESIDE"},
-      {1, "C:\\PCB\\PCBOARD.SYS  ", "", "FROM-BESIDE"},  // trimmed first
-      {2, "C:\\PCB\\USERS.SYS", "", "FROM-BESIDE"},
-      {1, "C:\\PCB\\PCBOARD.SYS", "C:\\ELSE\\MY.DAT", "FROM-PCBDAT"},
-      {2, "C:\\PCB\\USERS.SYS", "C:\\ELSE\\MY.DAT", "FROM-PCBDAT"},
+      {DropFileType::pcboardSys, "C:\\PCB\\PCBOARD.SYS", "", "FROM-BESIDE"},
+      {DropFileType::pcboardSys, "C:\\PCB\\PCBOARD.SYS  ", "", "FROM-BESIDE"},  // trimmed first
+      {DropFileType::usersSys, "C:\\PCB\\USERS.SYS", "", "FROM-BESIDE"},
+      {DropFileType::pcboardSys, "C:\\PCB\\PCBOARD.SYS", "C:\\ELSE\\MY.DAT", "FROM-PCBDAT"},
+      {DropFileType::usersSys, "C:\\PCB\\USERS.SYS", "C:\\ELSE\\MY.DAT", "FROM-PCBDAT"},
   };
   for (const auto& c : cases) {
     env.set("PCBDAT", c.pcbdat);
     session.dropFileType = c.type;
     session.dropFilePath = c.dropFile;
     readPcboardDat(session, ctx);
-    EXPECT_EQ(session.usersFilePath, c.usersFile) << c.type << " " << c.dropFile << " " << c.pcbdat;
+    EXPECT_EQ(session.usersFilePath, c.usersFile)
+        << static_cast<int>(c.type) << " " << c.dropFile << " " << c.pcbdat;
   }
 }
 

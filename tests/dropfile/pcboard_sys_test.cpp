@@ -18,16 +18,16 @@ TEST_F(PcboardSys, ReadsTheNodeRecordAndTheCallersUsersRecord) {
   readPcboardSys(session, ctx);
   const CallerSession& s = session;
 
-  EXPECT_EQ(s.dropFileType, 1);
+  EXPECT_EQ(s.dropFileType, DropFileType::pcboardSys);
   EXPECT_EQ(s.baudRate, "14400");
-  EXPECT_EQ(s.localDisplay, -1);
-  EXPECT_EQ(s.printerOn, 0);
-  EXPECT_EQ(s.pageBell, 0);
-  EXPECT_EQ(s.callerAlarm, -1);
+  EXPECT_TRUE(s.localDisplay);
+  EXPECT_FALSE(s.printerOn);
+  EXPECT_FALSE(s.pageBell);
+  EXPECT_TRUE(s.callerAlarm);
   EXPECT_EQ(s.exitMark, "");
-  EXPECT_EQ(s.errorCorrected, 1);
+  EXPECT_TRUE(s.errorCorrected);
   EXPECT_EQ(s.graphicsText, "Y");
-  EXPECT_EQ(s.colourMode, -1);
+  EXPECT_TRUE(s.colourMode);
   EXPECT_EQ(s.userRecord, 2);
   EXPECT_EQ(s.firstName, "JOHN");
   EXPECT_EQ(s.logonMinute, 555);
@@ -127,7 +127,7 @@ TEST_F(PcboardSys, MissingNodeFileIsTheSystemFileError) {
     EXPECT_EQ(a.kind, DropFileAbort::Kind::missingSystemFile);
     EXPECT_EQ(a.placeCode, 50);
   }
-  EXPECT_EQ(session.dropFileType, 1);
+  EXPECT_EQ(session.dropFileType, DropFileType::pcboardSys);
 }
 
 TEST_F(PcboardSys, UsersFileErrors) {
@@ -187,8 +187,8 @@ TEST_F(PcboardSys, WriteBackChangesOnlyTheListedOffsets) {
   session.minutesLeftNow = 30;
   session.minutesUsed = 27;
   session.securityLevel += 1;
-  session.printerOn = -1;
-  session.localDisplay = 0;
+  session.printerOn = true;
+  session.localDisplay = false;
   session.exitMark = "N";
   session.downloadLimitBytes = 100 * 1024 + 1023;
   session.uploads = 65537;  // the file keeps the low 16 bits

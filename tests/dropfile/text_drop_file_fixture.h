@@ -61,7 +61,8 @@ inline std::string firstLines(const std::string& crlfText, int n) {
 }
 
 using S = CallerSession;
-using FieldRef = std::variant<std::string S::*, int16_t S::*, int32_t S::*>;
+using FieldRef =
+    std::variant<std::string S::*, int16_t S::*, int32_t S::*, bool S::*, DropFileType S::*>;
 
 // Every field of the record, in its declaration order.
 inline const std::vector<std::pair<const char*, FieldRef>>& sessionFields() {
@@ -150,6 +151,11 @@ inline std::string describe(const CallerSession& s) {
       if (s.**n16 != 0) out += std::string(name) + "=" + std::to_string(s.**n16) + "\n";
     } else if (auto* n32 = std::get_if<int32_t S::*>(&ref)) {
       if (s.**n32 != 0) out += std::string(name) + "=" + std::to_string(s.**n32) + "\n";
+    } else if (auto* on = std::get_if<bool S::*>(&ref)) {
+      if (s.**on) out += std::string(name) + "=on\n";
+    } else if (auto* type = std::get_if<DropFileType S::*>(&ref)) {
+      if (s.**type != DropFileType::none)
+        out += std::string(name) + "=" + std::to_string(static_cast<int>(s.**type)) + "\n";
     }
   }
   for (const auto& [n, v] : s.kept.lines)

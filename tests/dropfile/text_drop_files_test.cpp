@@ -49,10 +49,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // What start-up and the sysop do between reading and writing back.
 void changeSession(CallerSession& s) {
-  s.localOnly = s.baudRate == "LOCAL" ? 1 : 0;
+  s.localOnly = s.baudRate == "LOCAL";
   s.minutesLeftNow = 17;
   s.securityLevel += 1;
-  s.printerOn = s.printerOn == -1 ? 0 : -1;
+  s.printerOn = !s.printerOn;
 }
 
 std::vector<Case> writtenCases() {

@@ -70,7 +70,7 @@ TEST_F(Edges, ReadRules) {
        }},
       {"DOOR.SYS NG is no colour", kDoorSys, withLine(door, 20, "NG"),
        [](const S& s) {
-         EXPECT_EQ(s.colourMode, 0);
+         EXPECT_FALSE(s.colourMode);
          EXPECT_EQ(s.graphicsText, "NG");
        }},
       {"DOOR.SYS node 2.5 rounds to 2", kDoorSys, withLine(door, 4, "2.5"),
@@ -101,7 +101,7 @@ TEST_F(Edges, ReadRules) {
       {"CALLINFO node 0 is 1", kCallInfo, withLine(callInfo, 35, "0"),
        [](const S& s) { EXPECT_EQ(s.nodeNumber, 1); }},
       {"CALLINFO no MNP, no error correction", kCallInfo, withLine(callInfo, 33, "V.32"),
-       [](const S& s) { EXPECT_EQ(s.errorCorrected, 0); }},
+       [](const S& s) { EXPECT_FALSE(s.errorCorrected); }},
       {"DORINFO 19200 without a blank gives no rate", kDorInfo, withLine(dorInfo, 5, "19200"),
        [](const S& s) {
          EXPECT_EQ(s.baudRate, "");
@@ -113,9 +113,9 @@ TEST_F(Edges, ReadRules) {
          EXPECT_EQ(s.baudRate, "2400");
        }},
       {"DORINFO graphics 0 with blanks is no colour", kDorInfo, withLine(dorInfo, 10, "  0"),
-       [](const S& s) { EXPECT_EQ(s.colourMode, 0); }},
+       [](const S& s) { EXPECT_FALSE(s.colourMode); }},
       {"DORINFO graphics 2 is colour", kDorInfo, withLine(dorInfo, 10, "2"),
-       [](const S& s) { EXPECT_EQ(s.colourMode, -1); }},
+       [](const S& s) { EXPECT_TRUE(s.colourMode); }},
       {"SFDOORS 0 is local", kSfDoors, withLine(sfDoors, 5, "0"),
        [](const S& s) { EXPECT_EQ(s.baudRate, "LOCAL"); }},
       {"SFDOORS 9:01 am is 9:1", kSfDoors, withLine(sfDoors, 15, "32460"),
@@ -127,8 +127,8 @@ TEST_F(Edges, ReadRules) {
        [](const S& s) { EXPECT_EQ(s.logonTime, "0:0"); }},
       {"SFDOORS ANSI in any case", kSfDoors, withLine(sfDoors, 10, "true"),
        [](const S& s) {
-         EXPECT_EQ(s.ansiMode, -1);
-         EXPECT_EQ(s.colourMode, -1);
+         EXPECT_TRUE(s.ansiMode);
+         EXPECT_TRUE(s.colourMode);
        }},
       {"TRIBBS 0 and a blank stays a rate", kTriBbs, withLine(triBbs, 13, "0 "),
        [](const S& s) { EXPECT_EQ(s.baudRate, "0 "); }},
@@ -145,7 +145,7 @@ TEST_F(Edges, ReadRules) {
        [](const S& s) {
          EXPECT_EQ(s.securityLevel, 57);
          EXPECT_EQ(s.baudRate, "2400");
-         EXPECT_EQ(s.colourMode, 0);
+         EXPECT_FALSE(s.colourMode);
          EXPECT_EQ(s.minutesLeft, 15);
        }},
   };
@@ -189,7 +189,7 @@ TEST_F(Edges, WrittenLines) {
   // DORINFO line 11 and 12 carry a leading blank unless negative; COM0 when local.
   read(kDorInfo, dorInfo);
   s.minutesLeftNow = -1;
-  s.localOnly = 1;
+  s.localOnly = true;
   writeDorInfo(s, ctx);
   const std::string out = get("wc/dorinfo1.def");
   EXPECT_EQ(out, withLine(withLine(withLine(withLine(dorInfo, 1, "THE ALMS BOARD"), 4, "COM0"), 11,
@@ -314,7 +314,7 @@ TEST_F(Edges, UserInfoRateMakesACom0SessionRemote) {
   readUserInfo(s, ctx);
   EXPECT_EQ(s.baudRate, "2400");
   EXPECT_EQ(s.comPort, 0);
-  EXPECT_EQ(s.dropFileType, 8);
+  EXPECT_EQ(s.dropFileType, DropFileType::userInfo);
   writeUserInfo(s, ctx);
   EXPECT_EQ(get("bbs/door.sys"), withLine(fixture("door_sys_remote.in"), 1, "COM0:"))
       << "DOOR.SYS is not written";

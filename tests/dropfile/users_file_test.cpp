@@ -9,7 +9,7 @@ namespace {
 
 TEST(UsersFile, Type2TakesOnlyTheDates) {
   CallerSession s;
-  s.dropFileType = dropfile_type::usersSys;
+  s.dropFileType = DropFileType::usersSys;
   s.city = "FROM USERS.SYS";
   s.securityLevel = 30;
   users_file::take(s, testing::callerUsersRecord().data);
@@ -27,7 +27,7 @@ TEST(UsersFile, CountersKeepTheirLow16Bits) {
   };
   for (const auto& c : {Case{7, 7}, Case{65537, 1}, Case{40000, 40000 - 65536}, Case{-1, -1}}) {
     CallerSession s;
-    s.dropFileType = dropfile_type::pcboardSys;
+    s.dropFileType = DropFileType::pcboardSys;
     users_file::take(s, testing::callerUsersRecord().data);
     s.uploads = c.value;
     s.downloads = c.value;
@@ -39,7 +39,7 @@ TEST(UsersFile, CountersKeepTheirLow16Bits) {
 
 TEST(UsersFile, LastDateOnGoesBackAsYymmdd) {
   CallerSession s;
-  s.dropFileType = dropfile_type::pcboardSys;
+  s.dropFileType = DropFileType::pcboardSys;
   users_file::take(s, testing::callerUsersRecord().data);
   for (auto [date, field] : {std::pair{"12-10-94", "941210"}, {"03/15/93", "930315"}}) {
     s.lastDateOn = date;
@@ -53,7 +53,7 @@ TEST(UsersFile, LastDateThatIsNoWholeDateKeepsTheBytesRead) {
   const char* const fields[] = {"      ", "9303  ", "  9303", "93 315", "ab0315", "930315"};
   for (const char* field : fields) {
     CallerSession s;
-    s.dropFileType = dropfile_type::pcboardSys;
+    s.dropFileType = DropFileType::pcboardSys;
     users_file::take(s, testing::callerUsersRecord().text(87, field).data);
     EXPECT_EQ(users_file::updated(s).substr(87, 6), field)
         << '"' << field << "\" read as \"" << s.lastDateOn << '"';

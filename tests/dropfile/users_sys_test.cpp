@@ -21,7 +21,7 @@ TEST_F(UsersSys, ReadsPcboardSysBesideItTheUsersFileAndItsOwnRecord) {
   readUsersSys(session, ctx);
   const CallerSession& s = session;
 
-  EXPECT_EQ(s.dropFileType, 2);
+  EXPECT_EQ(s.dropFileType, DropFileType::usersSys);
   EXPECT_EQ(s.baudRate, "14400");
   EXPECT_EQ(s.minutesLeft, 45);
   EXPECT_EQ(s.userRecord, 2);
@@ -72,7 +72,7 @@ TEST_F(UsersSys, UnreadablePcboardSysEndsTheRun) {
     } catch (const DropFileAbort& a) {
       EXPECT_EQ(a.kind, DropFileAbort::Kind::pcboardSysUnreadable);
     }
-    EXPECT_EQ(session.dropFileType, 2);
+    EXPECT_EQ(session.dropFileType, DropFileType::usersSys);
   }
 }
 

@@ -10,14 +10,15 @@ class WriteBack : public testing::PcboardNode {};
 
 TEST_F(WriteBack, UnknownTypeWritesNothingAndSaysSo) {
   for (int16_t type : {0, 12, -1}) {
-    session.dropFileType = type;
+    session.dropFileType = static_cast<DropFileType>(type);
     EXPECT_FALSE(writeBack(session, ctx)) << type;
   }
 }
 
 TEST_F(WriteBack, ReadOnlyFormatsAreLeftUntouched) {
-  const std::pair<int16_t, std::string> cases[] = {
-      {5, "CHAIN.TXT"}, {9, "GTUSER.BBS"}, {11, "DOOR32.SYS"}};
+  const std::pair<DropFileType, std::string> cases[] = {{DropFileType::chainTxt, "CHAIN.TXT"},
+                                                        {DropFileType::gtUser, "GTUSER.BBS"},
+                                                        {DropFileType::door32Sys, "DOOR32.SYS"}};
   for (const auto& [type, name] : cases) {
     put(name, "as the BBS wrote it\r\n");
     session.dropFileType = type;

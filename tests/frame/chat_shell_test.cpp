@@ -126,7 +126,7 @@ TEST_F(ChatShellTest, ChatMinutesAreGivenBack) {
     EXPECT_EQ(session.timePenalty, -c.minutes) << c.seconds;
     fw.console.updateSessionClock();
     EXPECT_EQ(session.minutesLeftNow, session.minutesLeft - session.minutesInDoor + c.minutes);
-    EXPECT_EQ(fw.state.chatActive, 0);
+    EXPECT_FALSE(fw.state.chatActive);
   }
 }
 
@@ -166,14 +166,14 @@ TEST_F(ChatShellTest, F10DuringAChatDoesNothing) {
   EXPECT_EQ(count(sent(), "Sysop CHAT active"), 1);
   EXPECT_EQ(count(sent(), "Sysop CHAT ended"), 1);
   EXPECT_EQ(count(sent(), "Press"), 1);
-  EXPECT_EQ(fw.state.chatActive, 0);
+  EXPECT_FALSE(fw.state.chatActive);
 }
 
 // With the display off the caller's screen is still kept, so the caller gets
 // it back after the chat while the sysop's screen goes blank again.
 TEST_F(ChatShellTest, LocalDisplayOffComesBackBlankWhileTheCallerIsRepainted) {
   fw.console.handleSysopKey(0x4300);  // F9: local display off
-  ASSERT_EQ(session.localDisplay, 0);
+  ASSERT_FALSE(session.localDisplay);
   fw.output.putText("caller text", {.fg = 15}, {5, 1});
   bool sysopSawTheChat = false;
   talk.then(2, [&] {
@@ -181,7 +181,7 @@ TEST_F(ChatShellTest, LocalDisplayOffComesBackBlankWhileTheCallerIsRepainted) {
   });
   chatFor(5);
   EXPECT_TRUE(sysopSawTheChat);
-  EXPECT_EQ(session.localDisplay, 0);
+  EXPECT_FALSE(session.localDisplay);
   for (int r = 1; r <= TextScreen::kRows; ++r) EXPECT_EQ(shownRow(r), std::string(80, ' ')) << r;
   EXPECT_EQ(row(5).substr(0, 11), "caller text");
   // The caller's screen is cleared and its 23 rows written again.
@@ -291,7 +291,7 @@ TEST_F(ChatShellTest, ShellDuringAChatComesBackIntoTheChat) {
   EXPECT_EQ(chatRows, "Sysop CHAT active|ab ");
   EXPECT_EQ(count(sent(), "Sysop has exited to DOS"), 1);
   EXPECT_EQ(count(sent(), "Sysop CHAT ended"), 1);
-  EXPECT_EQ(fw.state.chatActive, 0);
+  EXPECT_FALSE(fw.state.chatActive);
 }
 
 }  // namespace

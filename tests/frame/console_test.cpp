@@ -28,7 +28,7 @@ class ConsoleTest : public ::testing::Test, public test::SessionFixture {
     session.timesOn = 5;
     session.uploads = 2;
     session.downloads = 7;
-    session.dropFileType = dropfile_type::doorSys;
+    session.dropFileType = DropFileType::doorSys;
   }
   Console& console() { return fw.console; }
   // Row text from column `col`, `n` cells.
@@ -64,7 +64,7 @@ TEST_F(ConsoleTest, StatusLineLayout) {
   EXPECT_EQ(session.minutesInDoor, 20);
   EXPECT_EQ(session.minutesUsed, 30);
   EXPECT_EQ(session.minutesLeftNow, 40);
-  EXPECT_EQ(fw.state.helpLineShown, 0);
+  EXPECT_FALSE(fw.state.helpLineShown);
   EXPECT_EQ(local.screen().windowBottom(), 23);
 }
 
@@ -118,10 +118,10 @@ TEST_F(ConsoleTest, TimesOnForms) {
 }
 
 TEST_F(ConsoleTest, ErrorCorrectedRemoteShowsE) {
-  session.errorCorrected = -1;
+  session.errorCorrected = true;
   console().refreshStatus();
   EXPECT_EQ(at(24, 3, 7), "(2400E)");
-  session.localOnly = 1;
+  session.localOnly = true;
   console().refreshStatus();
   EXPECT_EQ(at(24, 3, 7), "(2400) ");
 }
@@ -130,20 +130,20 @@ TEST_F(ConsoleTest, ExitMarkBlinksOnlyForPcboardTypes) {
   session.exitMark = "X";
   console().refreshStatus();
   EXPECT_EQ(at(24, 74, 1), " ");
-  session.dropFileType = dropfile_type::pcboardSys;
+  session.dropFileType = DropFileType::pcboardSys;
   console().refreshStatus();
   EXPECT_EQ(at(24, 74, 1), "X");
   EXPECT_EQ(attr(24, 74), 0xF0);
 }
 
 TEST_F(ConsoleTest, NoAnsiShowsA) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   console().refreshStatus();
   EXPECT_EQ(at(25, 1, 1), "A");
 }
 
 TEST_F(ConsoleTest, LocalDisplayOffDrawsNothingButKeepsTheClock) {
-  session.localDisplay = 0;
+  session.localDisplay = false;
   session.minutesLeft = 30;
   session.timePenalty = 40;
   console().refreshStatus();
@@ -163,11 +163,11 @@ TEST_F(ConsoleTest, SessionClockAcrossMidnight) {
 }
 
 TEST_F(ConsoleTest, HelpLineForOtherTypes) {
-  session.printerOn = -1;
-  session.pageBell = 0;
-  session.callerAlarm = -1;
+  session.printerOn = true;
+  session.pageBell = false;
+  session.callerAlarm = true;
   console().toggleHelpLine();
-  EXPECT_EQ(fw.state.helpLineShown, 1);
+  EXPECT_TRUE(fw.state.helpLineShown);
   EXPECT_EQ(row(24),
             layout({{1,
                      "3  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
@@ -178,12 +178,12 @@ TEST_F(ConsoleTest, HelpLineForOtherTypes) {
           {{1,
             "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[Y]  F8=Dump  F9=Display  F10=Chat"}}));
   console().toggleHelpLine();
-  EXPECT_EQ(fw.state.helpLineShown, 0);
+  EXPECT_FALSE(fw.state.helpLineShown);
   EXPECT_EQ(at(25, 60, 9), "HOME=Help");
 }
 
 TEST_F(ConsoleTest, HelpLineForPcboardTypes) {
-  session.dropFileType = dropfile_type::usersSys;
+  session.dropFileType = DropFileType::usersSys;
   console().toggleHelpLine();
   EXPECT_EQ(at(24, 3, 31), "ALT-N = NEXT   ALT-X = DOS    \x18");
 }
@@ -223,39 +223,39 @@ TEST_F(ConsoleTest, TimeKeysStopAtTheFieldsEnds) {
 TEST_F(ConsoleTest, SwitchKeysFlipAndShowTheHelpLine) {
   struct Case {
     uint16_t key;
-    int16_t CallerSession::*flag;
+    bool CallerSession::*flag;
     int col;
   } cases[] = {{kF3, &CallerSession::printerOn, 12},
                {kF4, &CallerSession::pageBell, 24},
                {kF7, &CallerSession::callerAlarm, 47}};
   for (const Case& c : cases) {
-    session.*c.flag = 0;
+    session.*c.flag = false;
     console().handleSysopKey(c.key);
-    EXPECT_EQ(session.*c.flag, -1);
+    EXPECT_TRUE(session.*c.flag);
     EXPECT_EQ(at(25, c.col, 1), "Y");
     console().handleSysopKey(c.key);
-    EXPECT_EQ(session.*c.flag, 0);
+    EXPECT_FALSE(session.*c.flag);
     EXPECT_EQ(at(25, c.col, 1), "N");
-    EXPECT_EQ(fw.state.helpLineShown, 1);
+    EXPECT_TRUE(fw.state.helpLineShown);
   }
 }
 
 TEST_F(ConsoleTest, HomeTogglesTheHelpLine) {
   console().handleSysopKey(kHome);
-  EXPECT_EQ(fw.state.helpLineShown, 1);
+  EXPECT_TRUE(fw.state.helpLineShown);
   console().handleSysopKey(kHome);
-  EXPECT_EQ(fw.state.helpLineShown, 0);
+  EXPECT_FALSE(fw.state.helpLineShown);
 }
 
 TEST_F(ConsoleTest, ExitMarkKeys) {
   struct Case {
-    int16_t type;
+    DropFileType type;
     uint16_t key;
     std::string before, after;
   } cases[] = {
-      {dropfile_type::pcboardSys, kAltX, " ", "X"}, {dropfile_type::pcboardSys, kAltX, "X", " "},
-      {dropfile_type::usersSys, kAltN, " ", "N"},   {dropfile_type::usersSys, kAltN, "X", "N"},
-      {dropfile_type::doorSys, kAltX, " ", " "},
+      {DropFileType::pcboardSys, kAltX, " ", "X"}, {DropFileType::pcboardSys, kAltX, "X", " "},
+      {DropFileType::usersSys, kAltN, " ", "N"},   {DropFileType::usersSys, kAltN, "X", "N"},
+      {DropFileType::doorSys, kAltX, " ", " "},
   };
   for (const Case& c : cases) {
     session.dropFileType = c.type;
@@ -268,8 +268,8 @@ TEST_F(ConsoleTest, ExitMarkKeys) {
 }
 
 TEST_F(ConsoleTest, F8EndsTheSessionWithGoodbye) {
-  session.ansiMode = 0;
-  session.dropFileType = dropfile_type::chainTxt;
+  session.ansiMode = false;
+  session.dropFileType = DropFileType::chainTxt;
   EXPECT_THROW(console().handleSysopKey(kF8), ProgramExit);
   EXPECT_NE(caller.sent.find("Thank you for using"), std::string::npos);
 }
@@ -293,13 +293,13 @@ TEST_F(ConsoleTest, SessionClockRunsWithTheDisplayOff) {
 TEST_F(ConsoleTest, F9TurnsTheLocalScreenOffAndBackOn) {
   fw.output.putText("caller text", {.fg = 15}, {5, 1});
   console().handleSysopKey(kF9);
-  EXPECT_EQ(session.localDisplay, 0);
+  EXPECT_FALSE(session.localDisplay);
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(shownRow(r), std::string(80, ' ')) << r;
   EXPECT_FALSE(keys->shown.cursorVisible());
   fw.output.putText("more", {.fg = 15}, {6, 1});
   EXPECT_EQ(shownRow(6), std::string(80, ' '));
   console().handleSysopKey(kF9);
-  EXPECT_EQ(session.localDisplay, -1);
+  EXPECT_TRUE(session.localDisplay);
   EXPECT_EQ(shownRow(5).substr(0, 11), "caller text");
   EXPECT_EQ(shownRow(6).substr(0, 4), "more");
   EXPECT_EQ(shownRow(25).substr(59, 9), "HOME=Help");

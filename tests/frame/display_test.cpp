@@ -38,7 +38,7 @@ std::string patternBytes(std::size_t n) {
 class DisplayTest : public ::testing::Test, public test::FrameFixture {
  protected:
   void SetUp() override {
-    session.dropFileType = dropfile_type::chainTxt;
+    session.dropFileType = DropFileType::chainTxt;
     // The screen clears recompute the session clock from here.
     session.doorStartMinute = session.logonMinute = static_cast<int16_t>(minuteOfDay(clock.now()));
   }
@@ -64,7 +64,7 @@ TEST_F(DisplayTest, TextFilePausesAfterTwentyOneLines) {
     sent().clear();
     write("TEXT", numberedLines(c.lines));
     line->type("xxx");
-    fw.display.showTextFile("TEXT", 0, 0);
+    fw.display.showTextFile("TEXT", Display::Then::nothing, Display::Layout::overScreen);
     EXPECT_EQ(count(sent(), "to Exit"), c.pauses) << c.lines;
     EXPECT_EQ(count(sent(), E + "[2J"), c.clears) << c.lines;
     const std::string last = "line" + std::to_string(100 + c.lines).substr(1) + Z + "\r\n";
@@ -76,7 +76,7 @@ TEST_F(DisplayTest, TextFilePausesAfterTwentyOneLines) {
 TEST_F(DisplayTest, LineAfterThePauseComesOnTheClearedScreen) {
   write("TEXT", numberedLines(22));
   line->type("x");
-  fw.display.showTextFile("TEXT", 0, 0);
+  fw.display.showTextFile("TEXT", Display::Then::nothing, Display::Layout::overScreen);
   const auto clear = sent().rfind(E + "[2J");
   EXPECT_GT(sent().find("line22" + Z), clear);
   EXPECT_LT(sent().find("line21" + Z), clear);
@@ -88,7 +88,7 @@ TEST_F(DisplayTest, AnsweringEAtThePauseStops) {
     sent().clear();
     write("TEXT", numberedLines(30));
     line->type(answer);
-    fw.display.showTextFile("TEXT", 0, 0);
+    fw.display.showTextFile("TEXT", Display::Then::nothing, Display::Layout::overScreen);
     EXPECT_NE(sent().find("line21" + Z), std::string::npos);
     EXPECT_EQ(sent().find("line22"), std::string::npos) << answer;
     EXPECT_EQ(count(sent(), E + "[2J"), 0);
@@ -97,7 +97,7 @@ TEST_F(DisplayTest, AnsweringEAtThePauseStops) {
 
 TEST_F(DisplayTest, TextLinesGoOutWithAZeroByteAndTheLocalCopyInBrightWhite) {
   write("TEXT", "first\r\nsecond\nlast\rline");
-  fw.display.showTextFile("TEXT", 0, 0);
+  fw.display.showTextFile("TEXT", Display::Then::nothing, Display::Layout::overScreen);
   EXPECT_EQ(sent(), E + "[1;1f" + E + "[0m" + "first" + Z + "\r\n" + "second" + Z + "\r\n" +
                         "last\rline" + Z + "\r\n");
   EXPECT_EQ(row(1).substr(0, 6), "first ");
@@ -111,21 +111,21 @@ TEST_F(DisplayTest, ControlZEndsATextFile) {
   write("TEXT",
         "a\r\nb\r\n\x1a"
         "after the end\r\n");
-  fw.display.showTextFile("TEXT", 0, 0);
+  fw.display.showTextFile("TEXT", Display::Then::nothing, Display::Layout::overScreen);
   EXPECT_EQ(sent().find("after"), std::string::npos);
   EXPECT_NE(sent().find("b" + Z + "\r\n"), std::string::npos);
 }
 
 TEST_F(DisplayTest, ModeOneClearsFirstModeTwoWritesThroughPutText) {
   write("TEXT", "one\r\ntwo\r\n");
-  fw.display.showTextFile("TEXT", 0, 1);
+  fw.display.showTextFile("TEXT", Display::Then::nothing, Display::Layout::clearedScreen);
   EXPECT_EQ(sent().substr(0, 17), E + "[1;37;40m" + E + "[2J" + E + "[H");
 
   sent().clear();
   fw.state.cursorRow = 5;
   fw.state.cursorCol = 3;
-  session.localDisplay = 0;  // the caller still gets the lines
-  fw.display.showTextFile("TEXT", 0, 2);
+  session.localDisplay = false;  // the caller still gets the lines
+  fw.display.showTextFile("TEXT", Display::Then::nothing, Display::Layout::asText);
   EXPECT_EQ(sent(), E + "[1;1f" + E + "[0m" + E + "[1;1f" + E + "[1;37;40mone" + E + "[0m" + E +
                         "[2;1f" + E + "[1;37;40mtwo" + E + "[0m");
 }
@@ -144,7 +144,7 @@ TEST_F(DisplayTest, PositionedAnsiFileIsSentAsOneBlock) {
   for (const auto& c : cases) {
     sent().clear();
     write("ART", c.bytes);
-    fw.display.showTextFile("ART", 0, 0);
+    fw.display.showTextFile("ART", Display::Then::nothing, Display::Layout::overScreen);
     EXPECT_EQ(sent(), E + "[1;1f" + E + "[0m" + c.joined + Z) << c.bytes;
     EXPECT_EQ(fw.state.cursorRow, c.rows);
   }
@@ -152,13 +152,13 @@ TEST_F(DisplayTest, PositionedAnsiFileIsSentAsOneBlock) {
 
 TEST_F(DisplayTest, PositionsAloneDoNotMakeAPositionedFile) {
   write("ART", "\x1b[10;5Hx\r\n\x1b[2Jy\x1b[2A\r\n");
-  fw.display.showTextFile("ART", 0, 0);
+  fw.display.showTextFile("ART", Display::Then::nothing, Display::Layout::overScreen);
   EXPECT_EQ(count(sent(), Z + "\r\n"), 2);
 }
 
 TEST_F(DisplayTest, PositionedFileRowStaysInTheCallerArea) {
   write("ART", "\x1b[s" + numberedLines(40));
-  fw.display.showTextFile("ART", 0, 0);
+  fw.display.showTextFile("ART", Display::Then::nothing, Display::Layout::overScreen);
   EXPECT_EQ(fw.state.cursorRow, 23);
   EXPECT_EQ(count(sent(), Z), 1);
 }
@@ -166,30 +166,30 @@ TEST_F(DisplayTest, PositionedFileRowStaysInTheCallerArea) {
 TEST_F(DisplayTest, AfterOneAsksForEnter) {
   write("TEXT", "one\r\n");
   line->type("\r");
-  fw.display.showTextFile("TEXT", 1, 0);
+  fw.display.showTextFile("TEXT", Display::Then::pressEnter, Display::Layout::overScreen);
   EXPECT_NE(sent().find("to Continue "), std::string::npos);
   EXPECT_TRUE(line->input.empty());
 }
 
 TEST_F(DisplayTest, MissingFileIsReportedAndTheFlowGoesOn) {
   const int64_t before = clock.monotonicMs();
-  fw.display.showTextFile("NOFILE", 1, 1);
+  fw.display.showTextFile("NOFILE", Display::Then::pressEnter, Display::Layout::clearedScreen);
   EXPECT_EQ(sent(), "\r\n" + E + "[2;32f" + E + "[1;31;40mFile not found!" + E + "[0m\a\r\n");
   EXPECT_EQ(clock.monotonicMs() - before, delaySecondsMs(2));
   sent().clear();
-  fw.display.sendAnsiFile("   ", 1);
+  fw.display.sendAnsiFile("   ", Display::Then::pressEnter);
   EXPECT_NE(sent().find("File not found!"), std::string::npos);
 }
 
 TEST_F(DisplayTest, NamesAreStrippedAndMatchedWithoutCase) {
   write("PRICEG", "price list\r\n");
   write("Address.Txt", "address\r\n");
-  fw.display.showTextFile("  PRICEG.  ", 0, 0);
+  fw.display.showTextFile("  PRICEG.  ", Display::Then::nothing, Display::Layout::overScreen);
   EXPECT_NE(sent().find("price list" + Z), std::string::npos);
-  fw.display.showTextFile(" address.txt", 0, 0);
+  fw.display.showTextFile(" address.txt", Display::Then::nothing, Display::Layout::overScreen);
   EXPECT_NE(sent().find("address" + Z), std::string::npos);
   sent().clear();
-  fw.display.sendAnsiFile("priceg. ", 0);
+  fw.display.sendAnsiFile("priceg. ", Display::Then::nothing);
   EXPECT_EQ(sent(), "price list\r\n");
 }
 
@@ -198,7 +198,7 @@ TEST_F(DisplayTest, AnsiFileIsSentWholeOnce) {
     sent().clear();
     const std::string bytes = patternBytes(size);
     write("ART", bytes);
-    fw.display.sendAnsiFile("ART", 0);
+    fw.display.sendAnsiFile("ART", Display::Then::nothing);
     EXPECT_EQ(sent(), bytes) << size;
   }
 }
@@ -209,7 +209,7 @@ TEST_F(DisplayTest, AnsiFileKeepsZeroBytesAndControlZ) {
       "SAUCE",
       10);
   write("ART", bytes);
-  fw.display.sendAnsiFile("ART", 0);
+  fw.display.sendAnsiFile("ART", Display::Then::nothing);
   EXPECT_EQ(sent(), bytes);
 }
 
@@ -226,7 +226,7 @@ TEST_F(DisplayTest, CallerStopsAnAnsiFileAfterTheCurrentBlock) {
   for (const auto& c : cases) {
     sent().clear();
     line->input.assign(c.typed.begin(), c.typed.end());
-    fw.display.sendAnsiFile("ART", 0);
+    fw.display.sendAnsiFile("ART", Display::Then::nothing);
     EXPECT_EQ(sent(), bytes.substr(0, c.sentBytes)) << c.typed.back();
   }
 }
@@ -234,25 +234,25 @@ TEST_F(DisplayTest, CallerStopsAnAnsiFileAfterTheCurrentBlock) {
 TEST_F(DisplayTest, SysopKeyStopsAnAnsiFile) {
   write("ART", patternBytes(600));
   keys->pushKey(0x3B00);
-  fw.display.sendAnsiFile("ART", 0);
+  fw.display.sendAnsiFile("ART", Display::Then::nothing);
   EXPECT_EQ(sent(), "");
 }
 
 TEST_F(DisplayTest, AnsiFileDrawsOverTheStatusRowsThenTheWindowReturns) {
   write("ART", E + "[25;1fZ" + E + "[1;1fA");
-  fw.display.sendAnsiFile("ART", 0);
+  fw.display.sendAnsiFile("ART", Display::Then::nothing);
   EXPECT_EQ(local.screen().cell(25, 1).ch, 'Z');
   EXPECT_EQ(local.screen().windowTop(), 1);
   EXPECT_EQ(local.screen().windowBottom(), 23);
 }
 
 TEST_F(DisplayTest, LocalSessionSendsNothing) {
-  session.localOnly = 1;
+  session.localOnly = true;
   write("ART", "art");
   write("TEXT", "text\r\n\x1b[s\r\n");
-  fw.display.sendAnsiFile("ART", 0);
+  fw.display.sendAnsiFile("ART", Display::Then::nothing);
   EXPECT_EQ(row(1).substr(0, 3), "art");
-  fw.display.showTextFile("TEXT", 0, 0);
+  fw.display.showTextFile("TEXT", Display::Then::nothing, Display::Layout::overScreen);
   EXPECT_EQ(sent(), "");
   EXPECT_EQ(row(1).substr(0, 4), "text");
 }
@@ -260,7 +260,7 @@ TEST_F(DisplayTest, LocalSessionSendsNothing) {
 TEST_F(DisplayTest, AfterTwoWaitsForQXOrBlank) {
   write("ART", "art");
   line->input.assign({-1, -1, 'z', -1, 'X', 'k'});
-  fw.display.sendAnsiFile("ART", 2);
+  fw.display.sendAnsiFile("ART", Display::Then::waitForStopKey);
   EXPECT_EQ(line->input.size(), 1u);  // the wait ended at the X
   EXPECT_EQ(waiter.waits, 2);         // once for each look that found nothing
 }
@@ -268,7 +268,7 @@ TEST_F(DisplayTest, AfterTwoWaitsForQXOrBlank) {
 TEST_F(DisplayTest, AfterTwoReadsWaitingBytesWithoutPausing) {
   write("ART", "art");
   line->input.assign({'a', 'b', 'c', 'd', ' '});
-  fw.display.sendAnsiFile("ART", 2);
+  fw.display.sendAnsiFile("ART", Display::Then::waitForStopKey);
   EXPECT_TRUE(line->input.empty());
   EXPECT_EQ(waiter.waits, 0);  // the blank behind four other keys ends it at once
 }
@@ -279,7 +279,7 @@ TEST_F(DisplayTest, AfterTwoEndsOnAnySysopKey) {
   // The first key stops the file before it starts, the second ends the wait.
   keys->pushKey('a');
   keys->pushKey('b');
-  fw.display.sendAnsiFile("ART", 2);
+  fw.display.sendAnsiFile("ART", Display::Then::waitForStopKey);
   EXPECT_EQ(sent(), "");
   EXPECT_EQ(line->input.size(), 2u);
 }
@@ -287,21 +287,21 @@ TEST_F(DisplayTest, AfterTwoEndsOnAnySysopKey) {
 TEST_F(DisplayTest, AfterTwoWaitStillWatchesTheSession) {
   test::ScriptedLine kept;
   test::attachKept(*this, kept);
-  session.localOnly = 1;  // no port re-opening while idle
+  session.localOnly = true;  // no port re-opening while idle
   write("ART", "art");
-  EXPECT_THROW(fw.display.sendAnsiFile("ART", 2), ProgramExit);
+  EXPECT_THROW(fw.display.sendAnsiFile("ART", Display::Then::waitForStopKey), ProgramExit);
   EXPECT_TRUE(screenHas("Keyboard timeout after 3.0 minutes"));
 
-  session.localOnly = 0;
+  session.localOnly = false;
   test::attachKept(*this, kept);
   kept.lost = true;
-  EXPECT_THROW(fw.display.sendAnsiFile("ART", 2), ProgramExit);
+  EXPECT_THROW(fw.display.sendAnsiFile("ART", Display::Then::waitForStopKey), ProgramExit);
   EXPECT_TRUE(screenHas("Carrier lost"));
 }
 
 TEST_F(DisplayTest, ADirectoryOfThatNameIsNoDisplayFile) {
   fs::create_directory(dir_ / "ADIR");
-  fw.display.sendAnsiFile("ADIR", 0);
+  fw.display.sendAnsiFile("ADIR", Display::Then::nothing);
   EXPECT_NE(sent().find("File not found!"), std::string::npos);
 }
 

@@ -86,10 +86,10 @@ struct FrameFixture {
       env,     local, [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
 
   FrameFixture() {
-    session.ansiMode = -1;
-    session.colourMode = -1;
-    session.localDisplay = -1;
-    session.localOnly = 0;
+    session.ansiMode = true;
+    session.colourMode = true;
+    session.localDisplay = true;
+    session.localOnly = false;
     session.keyboardTimeout = 180;
     session.minutesLeft = 60;
     session.minutesLeftNow = 60;

@@ -80,7 +80,7 @@ TEST_P(InputRace, KeyArrivingDuringTheCarrierCheckIsTakenAtOnce) {
   Environment env;
   LocalConsole local{std::make_unique<HeadlessTerminal>()};
   CallerSession session;
-  session.localOnly = 0;
+  session.localOnly = false;
   session.keyboardTimeout = 180;
   session.minutesLeft = session.minutesLeftNow = 60;
   session.doorStartMinute = session.logonMinute = 9 * 60 + 15;
@@ -112,7 +112,7 @@ TEST(AnsiCheckRace, ReplyArrivingDuringTheCarrierCheckEndsTheWaitAtOnce) {
     Environment env;
     LocalConsole local{std::make_unique<HeadlessTerminal>()};
     CallerSession session;
-    session.localOnly = 0;
+    session.localOnly = false;
     DoorFramework fw{
         session, clock,
         waiter,  env,
@@ -125,7 +125,7 @@ TEST(AnsiCheckRace, ReplyArrivingDuringTheCarrierCheckEndsTheWaitAtOnce) {
 
     fw.input.detectAnsi();
 
-    EXPECT_EQ(session.ansiMode, -1);
+    EXPECT_TRUE(session.ansiMode);
     EXPECT_EQ(waiter.stalls, 0);
     EXPECT_LT(clock.monotonicMs() - started, 2000);
   }

@@ -70,7 +70,7 @@ TEST_F(InputTest, CallerBytesTable) {
 }
 
 TEST_F(InputTest, BackspaceSendsRuboutOnlyWhenThereIsText) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   for (const char* typed : {"\bx\b\r", "\x7fx\x7f\r"}) {
     caller.sent.clear();
     caller.type(typed);
@@ -134,7 +134,7 @@ TEST_F(InputTest, BackspaceReturnsIntoTheWrappedLine) {
 }
 
 TEST_F(InputTest, EmptyContinuationLineBackspacesToThePreviousEnd) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   // A blank on column 79 wraps with nothing left over for the new line.
   caller.type(kThirteenHellos + " ");
   caller.type("\b");
@@ -182,18 +182,18 @@ TEST_F(InputTest, StatusLineIsRedrawnAtTheHalfMinute) {
 }
 
 TEST_F(InputTest, SysopKeysActDuringTheWait) {
-  session.printerOn = 0;
+  session.printerOn = false;
   keys->pushKey(kF3);
   caller.input.push_back(-1);
   caller.type("ok\r");
   readLine();
   EXPECT_EQ(text(), "ok");
-  EXPECT_EQ(session.printerOn, -1);
+  EXPECT_TRUE(session.printerOn);
   EXPECT_EQ(fw.state.lastKeyCode, kF3);
 }
 
 TEST_F(InputTest, EscapeDuringChatEndsTheLineAtOnce) {
-  fw.state.chatActive = 1;
+  fw.state.chatActive = true;
   caller.type("ab");
   caller.input.push_back(-1);
   caller.input.push_back(-1);
@@ -224,10 +224,10 @@ TEST_F(InputTest, KeyboardTimeoutTable) {
       {59, 301, true, "Keyboard timeout after 5.0 minutes . . ."},
       {90, 91, true, "Keyboard timeout after 1.50 minutes . . ."},
   };
-  session.ansiMode = 0;
+  session.ansiMode = false;
   for (const Case& c : cases) {
     test::SessionFixture fx;
-    fx.session.ansiMode = 0;
+    fx.session.ansiMode = false;
     fx.session.keyboardTimeout = c.timeout;
     int32_t lastKey = fx.now() - c.idle;
     const bool ended = ends([&] { fx.fw.input.watchSession(lastKey); });
@@ -249,7 +249,7 @@ TEST_F(InputTest, TimeoutComesAfter181SecondsInTheLoop) {
 }
 
 TEST_F(InputTest, TimeExpiredEndsAtTheNextPass) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   session.minutesLeftNow = 1;
   EXPECT_TRUE(ends([&] { readLine(); }));
   EXPECT_NE(caller.sent.find("Sorry, but your time has expired!\a\r\n"), std::string::npos);
@@ -311,7 +311,7 @@ TEST_F(InputTest, IdleCallerGetsThePortReopenedInBothWindows) {
 }
 
 TEST_F(InputTest, ReopenKeepsTheFossilDriverPresent) {
-  session.useFossil = 1;
+  session.useFossil = true;
   driverPresent = false;  // a fresh open would find none
   int32_t lastKey = now() - 50;
   fw.input.watchSession(lastKey);
@@ -336,7 +336,7 @@ TEST_F(InputTest, ReopenFindsTheCarrierGone) {
 }
 
 TEST_F(InputTest, LocalSessionIsNeverReopened) {
-  session.localOnly = 1;
+  session.localOnly = true;
   int32_t lastKey = now() - 52;
   fw.input.watchSession(lastKey);
   EXPECT_TRUE(opens.empty());
@@ -344,14 +344,14 @@ TEST_F(InputTest, LocalSessionIsNeverReopened) {
 
 // Answers the cursor-position request the way an ANSI terminal does.
 TEST_F(InputTest, DetectAnsiByTheTerminalsAnswer) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   fw.serial.attach(std::make_unique<test::KeptLine>(caller, [this](std::string_view bytes) {
     if (bytes == E + "[6n") caller.type(E + "[24;80R");
   }));
   caller.type("junk");
   const int64_t start = clock.monotonicMs();
   fw.input.detectAnsi();
-  EXPECT_EQ(session.ansiMode, -1);
+  EXPECT_TRUE(session.ansiMode);
   EXPECT_EQ(caller.sent, " " + E + "[6n");
   EXPECT_TRUE(caller.input.empty());
   EXPECT_LT(clock.monotonicMs() - start, 1000);
@@ -374,11 +374,11 @@ class ReadAheadLine : public test::ScriptedLine {
 };
 
 TEST_F(InputTest, DetectAnsiSeesAnAnswerReadAheadByTheCarrierCheck) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   fw.serial.attach(std::make_unique<ReadAheadLine>());
   const int64_t start = clock.monotonicMs();
   fw.input.detectAnsi();
-  EXPECT_EQ(session.ansiMode, -1);
+  EXPECT_TRUE(session.ansiMode);
   EXPECT_LT(clock.monotonicMs() - start, 1000);
 }
 
@@ -427,36 +427,36 @@ class TimedLine : public test::ScriptedLine {
 };
 
 TEST_F(InputTest, DetectAnsiDiscardsTheWholeAnswerEvenWhenItComesSlowly) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   auto owned = std::make_unique<TimedLine>(clock);
   TimedLine& slow = *owned;
   fw.serial.attach(std::move(owned));
   fw.input.detectAnsi();
-  EXPECT_EQ(session.ansiMode, -1);
+  EXPECT_TRUE(session.ansiMode);
   slow.arriveAt(clock.monotonicMs() + 100, "yes\r");
   readLine();
   EXPECT_EQ(text(), "yes");
 }
 
 TEST_F(InputTest, DetectAnsiWithoutAnswerKeepsTheDropFilesValue) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   const int64_t start = clock.monotonicMs();
   fw.input.detectAnsi();
-  EXPECT_EQ(session.ansiMode, 0);
+  EXPECT_FALSE(session.ansiMode);
   EXPECT_EQ(caller.sent, " " + E + "[6n");
   EXPECT_EQ(clock.monotonicMs() - start, delaySecondsMs(2));
 }
 
 TEST_F(InputTest, DetectAnsiInALocalSessionSendsNothing) {
-  session.localOnly = 1;
-  session.ansiMode = 0;
+  session.localOnly = true;
+  session.ansiMode = false;
   fw.input.detectAnsi();
-  EXPECT_EQ(session.ansiMode, -1);
+  EXPECT_TRUE(session.ansiMode);
   EXPECT_EQ(caller.sent, "");
 }
 
 TEST_F(InputTest, PressEnterPlainBytes) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   fw.state.cursorRow = 5;
   caller.type("x");
   answer = fw.input.pressEnter();
@@ -465,7 +465,7 @@ TEST_F(InputTest, PressEnterPlainBytes) {
 }
 
 TEST_F(InputTest, PressEnterOrExitPlainBytesKeepTheKey) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   fw.state.cursorRow = 5;
   caller.type("E");
   answer = fw.input.pressEnterOrExit();
@@ -488,14 +488,14 @@ TEST_F(InputTest, PressEnterWithAnsiCentresOnRow23AndRestoresTheCursor) {
 }
 
 TEST_F(InputTest, PressEnterIgnoresSysopKeysAndHighBytes) {
-  session.ansiMode = 0;
-  session.pageBell = 0;
+  session.ansiMode = false;
+  session.pageBell = false;
   keys->pushKey(0x3E00);
   caller.input.push_back(0xC8);
   caller.type("y");
   answer = fw.input.pressEnter();
   EXPECT_EQ(text(), "y");
-  EXPECT_EQ(session.pageBell, -1);
+  EXPECT_TRUE(session.pageBell);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class InputWait : public ::testing::Test {
 
 // Starts at 09:15:02.
 TEST_F(InputWait, LocalIdleWakesAtTheMarksAndTheKeyboardTimeout) {
-  f.session.localOnly = 1;
+  f.session.localOnly = true;
   prompt(0);
   // 28 s to 09:15:30, then every 30 s, then one second past the 180-second
   // keyboard time-out (idle 181 at 09:18:03).
@@ -40,7 +40,7 @@ TEST_F(InputWait, LocalIdleWakesAtTheMarksAndTheKeyboardTimeout) {
 }
 
 TEST_F(InputWait, TimeLimitIsADeadline) {
-  f.session.localOnly = 1;
+  f.session.localOnly = true;
   prompt(10);
   EXPECT_TRUE(answer.timedOut);
   ASSERT_FALSE(f.waiter.timeouts.empty());

@@ -29,16 +29,16 @@ TEST_F(OutputTest, EmptyTextOnlyMovesBothCursors) {
 
 TEST_F(OutputTest, CallerBytesByTerminalMode) {
   struct Case {
-    int16_t ansi, colour, localOnly;
+    bool ansi, colour, localOnly;
     std::string expected;
   } cases[] = {
-      {-1, -1, 0,
+      {true, true, false,
        E + "[3;5f" + E + "[1;31;40mHi " + E + "[0m" + E + "[1;36;40mthere" + E + "[0m" + E +
            "[1;31;40m" + E + "[0m"},
-      {-1, 0, 0, E + "[3;5fHi there" + E + "[0m"},
-      {0, -1, 0, "Hi there"},
-      {0, 0, 0, "Hi there"},
-      {-1, -1, 1, ""},
+      {true, false, false, E + "[3;5fHi there" + E + "[0m"},
+      {false, true, false, "Hi there"},
+      {false, false, false, "Hi there"},
+      {true, true, true, ""},
   };
   for (const auto& c : cases) {
     sent().clear();
@@ -52,7 +52,7 @@ TEST_F(OutputTest, CallerBytesByTerminalMode) {
 }
 
 TEST_F(OutputTest, BeepGoesToTheCallerOnlyAndLineEndFollows) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   out().putLine("Hi", {.fg = 15, .beep = true}, {4, 1});
   EXPECT_EQ(sent(), "Hi\a\r\n");
   EXPECT_EQ(fw.state.cursorRow, 5);
@@ -116,7 +116,7 @@ TEST_F(OutputTest, CaseModeConvertsAndReturnsTheText) {
 }
 
 TEST_F(OutputTest, EchoedColourCodesShowAsTypedForThatTextOnly) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   out().putText("@x@", {.fg = 15, .colourCodes = ColourCodes::echoed}, {1, 1});
   EXPECT_EQ(sent(), "@x@");
   out().putText("@x@", {.fg = 15, .colourCodes = ColourCodes::on}, {1, 1});
@@ -132,7 +132,7 @@ TEST_F(OutputTest, LocalScreenShowsTheCallersTextAndColours) {
   EXPECT_EQ(local.screen().attribute(), 0x0F);
 
   // The model follows the caller's screen with the display off too.
-  session.localDisplay = 0;
+  session.localDisplay = false;
   out().putText("unshown", {.fg = 15}, {6, 1});
   EXPECT_EQ(row(6).substr(0, 7), "unshown");
   EXPECT_NE(sent().find("unshown"), std::string::npos);
@@ -163,7 +163,7 @@ TEST_F(OutputTest, NewLinesScrollAtTheLastRow) {
   EXPECT_EQ(fw.state.cursorRow, 7);
 
   sent().clear();
-  session.localOnly = 1;
+  session.localOnly = true;
   out().newLines(3);
   EXPECT_EQ(sent(), "");
 }
@@ -192,7 +192,7 @@ TEST_F(OutputTest, ClearScreenClearsTheLocalCallerArea) {
 }
 
 TEST_F(OutputTest, NonAnsiCallerGetsNoEscapeBytes) {
-  session.ansiMode = 0;
+  session.ansiMode = false;
   out().putLine("a@b@c",
                 {.fg = 14, .bg = 2, .blink = true, .centre = true, .colourCodes = ColourCodes::on},
                 {4, 4});

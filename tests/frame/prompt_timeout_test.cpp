@@ -42,13 +42,13 @@ class ScheduledWait : public EventWait {
 class PromptTimeout : public ::testing::Test {
  protected:
   PromptTimeout() {
-    session.localOnly = 1;
-    session.localDisplay = -1;
+    session.localOnly = true;
+    session.localDisplay = true;
     session.keyboardTimeout = 180;
     session.minutesLeft = session.minutesLeftNow = 60;
     session.doorStartMinute = session.logonMinute = 9 * 60 + 15;
     // A format with nothing to write back, so session end touches no file.
-    session.dropFileType = dropfile_type::chainTxt;
+    session.dropFileType = DropFileType::chainTxt;
   }
   bool screenShows(const std::string& text) const {
     for (int r = 1; r <= TextScreen::kRows; ++r)

@@ -42,7 +42,7 @@ class SendWatchTest : public ::testing::Test {
   SendWatchTest() {
     f.session.doorStartMinute = f.session.logonMinute = 9 * 60 + 15;
     // A format with nothing to write back, so session end touches no file.
-    f.session.dropFileType = dropfile_type::chainTxt;
+    f.session.dropFileType = DropFileType::chainTxt;
     auto owned = std::make_unique<StalledLine>();
     line = owned.get();
     f.fw.serial.attach(std::move(owned));

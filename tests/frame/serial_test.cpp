@@ -213,7 +213,7 @@ TEST(DoorLineOpener, Door32HandleMustMatchItsCommType) {
   const Environment env;
   for (const auto& c : cases) {
     CallerSession session;
-    session.dropFileType = dropfile_type::door32Sys;
+    session.dropFileType = DropFileType::door32Sys;
     session.commType = c.commType;
     session.lineHandle = c.handle;
     const auto open = makeDoorLineOpener(env, session);
@@ -235,7 +235,7 @@ TEST(DoorLineOpener, Door32HandleMustMatchItsCommType) {
 TEST(DoorLineOpener, Door32LocalIsNoLine) {
   const Environment env;
   CallerSession session;
-  session.dropFileType = dropfile_type::door32Sys;
+  session.dropFileType = DropFileType::door32Sys;
   session.commType = 0;
   EXPECT_EQ(makeDoorLineOpener(env, session)(0, false, LineSettings{}), nullptr);
 }

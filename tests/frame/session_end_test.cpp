@@ -21,10 +21,10 @@ class SessionEndTest : public ::testing::Test, public test::FrameFixture {
  protected:
   void SetUp() override {
     test::attachKept(*this, kept_);
-    session.dropFileType = dropfile_type::chainTxt;
+    session.dropFileType = DropFileType::chainTxt;
     fw.commandLine = parseCommandLine("ALMSG.CFG");
   }
-  void endSession(std::string_view mode) { EXPECT_THROW(fw.ending.endSession(mode), ProgramExit); }
+  void endSession(SessionEnd::Mode mode) { EXPECT_THROW(fw.ending.endSession(mode), ProgramExit); }
   void reportError(int number, int location) {
     EXPECT_THROW(fw.ending.reportError(number, location), ProgramExit);
   }
@@ -38,25 +38,29 @@ class SessionEndTest : public ::testing::Test, public test::FrameFixture {
 };
 
 TEST_F(SessionEndTest, QuietEndSaysNoGoodbyeAndClosesThePort) {
-  endSession("n");
+  endSession(SessionEnd::Mode::quiet);
   EXPECT_EQ(line->sent, "");
   EXPECT_TRUE(line->closed);
   EXPECT_FALSE(fw.serial.isOpen());
 }
 
 TEST_F(SessionEndTest, BothModesWriteTheDropFileBack) {
-  for (const char* mode : {"N", "Y"}) {
-    const fs::path drop = dir_ / (std::string("DOOR") + mode + ".SYS");
-    session.dropFileType = dropfile_type::doorSys;
+  const struct {
+    SessionEnd::Mode mode;
+    const char* name;
+  } modes[] = {{SessionEnd::Mode::quiet, "N"}, {SessionEnd::Mode::goodbye, "Y"}};
+  for (const auto& [mode, name] : modes) {
+    const fs::path drop = dir_ / (std::string("DOOR") + name + ".SYS");
+    session.dropFileType = DropFileType::doorSys;
     session.dropFilePath = drop.string();
     endSession(mode);
-    EXPECT_TRUE(fs::exists(drop)) << mode;
-    EXPECT_GT(fs::file_size(drop), 0u) << mode;
+    EXPECT_TRUE(fs::exists(drop)) << name;
+    EXPECT_GT(fs::file_size(drop), 0u) << name;
   }
 }
 
 TEST_F(SessionEndTest, GoodbyeCentredForAnAnsiCaller) {
-  endSession("Y");
+  endSession(SessionEnd::Mode::goodbye);
   const std::string& s = line->sent;
   // "Thank you for using Almsgate": 28 bytes, centred at column 26.
   EXPECT_NE(s.find("\x1b[2;26f\x1b[1;33;40mThank you for using "), std::string::npos) << s;
@@ -83,10 +87,10 @@ TEST_F(SessionEndTest, GoodbyeLeadingBlanksForAPlainCaller) {
   for (const auto& c : cases) {
     line->sent.clear();
     test::attachKept(*this, kept_);  // the last end closed it
-    session.ansiMode = 0;
+    session.ansiMode = false;
     session.productName = c.product;
     session.bbsName = c.bbs;
-    endSession("Y");
+    endSession(SessionEnd::Mode::goodbye);
     const std::string thanks = std::string(static_cast<size_t>(c.thanksBlanks), ' ') +
                                "Thank you for using " + c.product + "\r\n";
     const std::string wait = std::string(static_cast<size_t>(c.waitBlanks), ' ') +
@@ -97,9 +101,9 @@ TEST_F(SessionEndTest, GoodbyeLeadingBlanksForAPlainCaller) {
 
 TEST_F(SessionEndTest, LocalCommandLineSkipsGoodbyeAndWriteBack) {
   fw.commandLine = parseCommandLine("ALMSG.CFG LOCAL");
-  session.dropFileType = 0;  // would show the write-back error
-  session.localOnly = 1;
-  endSession("Y");
+  session.dropFileType = DropFileType::none;  // would show the write-back error
+  session.localOnly = true;
+  endSession(SessionEnd::Mode::goodbye);
   EXPECT_EQ(line->sent, "");
   EXPECT_TRUE(screenHas("Returning you to DOS"));
   EXPECT_FALSE(screenHas("Error writing"));
@@ -108,15 +112,15 @@ TEST_F(SessionEndTest, LocalCommandLineSkipsGoodbyeAndWriteBack) {
 
 TEST_F(SessionEndTest, LocalInAnyLetterCase) {
   fw.commandLine = parseCommandLine("almsg.cfg local");
-  session.dropFileType = 0;
-  endSession("N");
+  session.dropFileType = DropFileType::none;
+  endSession(SessionEnd::Mode::quiet);
   EXPECT_TRUE(screenHas("Returning you to DOS"));
 }
 
 TEST_F(SessionEndTest, UnknownDropFileTypeShowsTheErrorScreen) {
-  session.dropFileType = 12;  // past DOOR32.SYS, the last type
+  session.dropFileType = static_cast<DropFileType>(12);  // past DOOR32.SYS, the last type
   const int64_t before = clock.monotonicMs();
-  endSession("N");
+  endSession(SessionEnd::Mode::quiet);
   EXPECT_EQ(row(20).substr(19, 27), "Error writing System File!!");
   EXPECT_TRUE(screenHas("#"));
   EXPECT_EQ(local.screen().cell(20, 1), (Cell{' ', 0x07}));
@@ -125,15 +129,15 @@ TEST_F(SessionEndTest, UnknownDropFileTypeShowsTheErrorScreen) {
 }
 
 TEST_F(SessionEndTest, WriteBackFailurePropagates) {
-  session.dropFileType = dropfile_type::doorSys;
+  session.dropFileType = DropFileType::doorSys;
   session.dropFilePath = dir_ / "missing/dir/DOOR.SYS";
-  EXPECT_THROW(fw.ending.endSession("N"), Failure);
+  EXPECT_THROW(fw.ending.endSession(SessionEnd::Mode::quiet), Failure);
 }
 
 TEST_F(SessionEndTest, CarrierLostDuringGoodbyeDoesNotEndTwice) {
   fw.serial.armCarrierEvent(true);
   line->lost = true;
-  endSession("Y");
+  endSession(SessionEnd::Mode::goodbye);
   EXPECT_FALSE(screenHas("Carrier lost"));
   EXPECT_FALSE(fw.serial.carrierEventArmed());
 }

@@ -36,7 +36,7 @@ struct SessionFixture : FrameFixture {
     session.logonMinute = static_cast<int16_t>(minute);
     session.comPort = 1;
     // A format with nothing to write back, so session end touches no file.
-    session.dropFileType = dropfile_type::chainTxt;
+    session.dropFileType = DropFileType::chainTxt;
   }
 
   int32_t now() const { return secondsOfDay(clock.now()); }

@@ -166,12 +166,12 @@ TEST_F(StartupTest, RemoteDoorSysSession) {
   dir.writeLines("BBS/DOOR.SYS", doorSys());
   start();
   EXPECT_EQ(session.dropFilePath, "C:\\BBS\\DOOR.SYS");
-  EXPECT_EQ(session.dropFileType, dropfile_type::doorSys);
+  EXPECT_EQ(session.dropFileType, DropFileType::doorSys);
   EXPECT_EQ(session.bbsName, "My BBS");
   EXPECT_EQ(session.sysopName, "Dana Reyes");
   EXPECT_EQ(session.userName, "JOHN CALLER");
   EXPECT_EQ(session.firstName, "JOHN");
-  EXPECT_EQ(session.localOnly, 0);
+  EXPECT_FALSE(session.localOnly);
   EXPECT_EQ(session.timePenalty, 0);
   EXPECT_EQ(session.doorStartMinute, 9 * 60 + 15);
   EXPECT_EQ(fw.state.lastKeyTime, now());
@@ -195,7 +195,7 @@ TEST_F(StartupTest, PlaceholdersAreReplacedOnceEachWithValuesAsSet) {
   dir.writeLines("BBS/DOOR.SYS", doorSys());
   start();
   EXPECT_EQ(session.dropFilePath, "C:\\bbs\\DOOR.SYS");
-  EXPECT_EQ(session.dropFileType, dropfile_type::doorSys);
+  EXPECT_EQ(session.dropFileType, DropFileType::doorSys);
 }
 
 TEST_F(StartupTest, PlaceholderWrittenTwiceIsReplacedOnce) {
@@ -266,7 +266,7 @@ TEST_F(StartupTest, EmptyRateIsARemoteSession) {
   dir.writeLines("DOOR.SYS", doorSys(""));
   start();
   EXPECT_EQ(session.baudRate, "");
-  EXPECT_EQ(session.localOnly, 0);
+  EXPECT_FALSE(session.localOnly);
   EXPECT_EQ(opens.size(), 1u);
 }
 
@@ -276,7 +276,7 @@ TEST_F(StartupTest, LocalRateFromTheDropFileOpensNoPort) {
   lines[0] = "COM0:";
   dir.writeLines("DOOR.SYS", lines);
   start();
-  EXPECT_EQ(session.localOnly, 1);
+  EXPECT_TRUE(session.localOnly);
   EXPECT_TRUE(opens.empty());
   EXPECT_FALSE(fw.serial.carrierEventArmed());
 }
@@ -297,16 +297,16 @@ TEST_F(StartupTest, LocalAloneUsesDefaults) {
   EXPECT_EQ(session.bbsName, "Local");
   EXPECT_EQ(session.comPort, 1);
   EXPECT_EQ(session.nodeNumber, 1);
-  EXPECT_EQ(session.localOnly, 1);
-  EXPECT_EQ(session.localDisplay, -1);
+  EXPECT_TRUE(session.localOnly);
+  EXPECT_TRUE(session.localDisplay);
   EXPECT_EQ(session.logonTime, "09:15");
   EXPECT_EQ(session.logonMinute, 9 * 60 + 15);
   EXPECT_EQ(session.lastDateOn, "121094");
   EXPECT_EQ(session.baudRate, "LOCAL");
   EXPECT_EQ(session.lockedRate, "LOCAL");
-  EXPECT_EQ(session.ansiMode, -1);
-  EXPECT_EQ(session.colourMode, -1);
-  EXPECT_EQ(session.dropFileType, 0);
+  EXPECT_TRUE(session.ansiMode);
+  EXPECT_TRUE(session.colourMode);
+  EXPECT_EQ(session.dropFileType, DropFileType::none);
   EXPECT_FALSE(fw.configFile.has_value());
   EXPECT_TRUE(opens.empty());
   EXPECT_TRUE(fw.commandLine.local);
@@ -384,7 +384,7 @@ TEST_F(StartupTest, FossilWithoutDriverEndsWithGoodbye) {
   dir.writeLines("DOOR.SYS", doorSys());
   driverPresent = false;
   EXPECT_TRUE(startEnds("ALMSG.CFG FD"));
-  EXPECT_EQ(session.useFossil, 1);
+  EXPECT_TRUE(session.useFossil);
   EXPECT_EQ(session.fossilStatus, 0);
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_TRUE(opens[0].fossil);

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   DropFileContext ctx{env, clock};
 
   CallerSession dat;
-  dat.dropFileType = dropfile_type::pcboardSys;
+  dat.dropFileType = DropFileType::pcboardSys;
   dat.dropFilePath = "C:\\FUZZED.SYS";
   expectOnlyOurFailures([&] { readPcboardDat(dat, ctx); });
 

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     s.dropFilePath = std::string("C:\\") + f.name;
     try {
       readDropFile(dropFileTypeFor(s.dropFilePath), s, ctx);
-      s.localOnly = s.baudRate == "LOCAL" ? 1 : 0;
+      s.localOnly = s.baudRate == "LOCAL";
       if (f.writer) f.writer(s, ctx);
     } catch (const DropFileAbort&) {
     } catch (const Failure&) {
