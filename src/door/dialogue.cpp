@@ -112,10 +112,11 @@ class DonationDialogue {
 
   [[noreturn]] void run() {
     CallerSession& s = fw_.session;
-    s.productName = "Almsgate";
-    s.productVersion = " v2.0";
-    s.programId = "Almsg20";
-    s.keyboardTimeout = 180;
+    SessionState& live = fw_.live;
+    live.productName = "Almsgate";
+    live.productVersion = " v2.0";
+    live.programId = "Almsg20";
+    live.keyboardTimeout = 180;
     startSession(fw_);
     publishNodeConsole(fw_);
     out_.clearScreen(0);

@@ -23,11 +23,10 @@ struct CallerSession {
   int32_t downloadLimitBytes = 0;
 
   // The clock (minutes)
-  int16_t minutesLeft = 0, minutesLeftNow = 0, minutesUsed = 0, minutesInDoor = 0;
+  int16_t minutesLeft = 0, minutesLeftNow = 0, minutesUsed = 0;
   int16_t timePenalty = 0;
   std::string logonTime;
-  int16_t logonMinute = 0, doorStartMinute = 0, timeAllowed = 0;
-  int16_t keyboardTimeout = 0;
+  int16_t logonMinute = 0, timeAllowed = 0;
 
   // Terminal and display switches
   bool colourMode = false, ansiMode = false;
@@ -50,9 +49,8 @@ struct CallerSession {
   DropFileType dropFileType = DropFileType::none;
   std::string dropFilePath;
 
-  // BBS, sysop and product
+  // BBS and sysop
   std::string bbsName, sysopFirstName, sysopLastName, sysopName;
-  std::string productName, productVersion, programId;
 
   // PCBoard
   std::string usersFilePath;

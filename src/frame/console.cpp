@@ -142,12 +142,12 @@ constexpr std::array<SysopKey, 14> kSysopKeys = {{
 void Console::updateSessionClock() {
   CallerSession& s = fw_.session;
   int now = minuteOfDay(fw_.clock.now());
-  if (now < s.doorStartMinute) now += 1440;
-  s.minutesInDoor = static_cast<int16_t>(now - s.doorStartMinute);
+  if (now < fw_.live.doorStartMinute) now += 1440;
+  fw_.live.minutesInDoor = static_cast<int16_t>(now - fw_.live.doorStartMinute);
   int used = now - s.logonMinute;
   if (used < 0) used += 1440;
   s.minutesUsed = static_cast<int16_t>(used);
-  const int64_t left = int64_t{s.minutesLeft} - s.timePenalty - s.minutesInDoor;
+  const int64_t left = int64_t{s.minutesLeft} - s.timePenalty - fw_.live.minutesInDoor;
   s.minutesLeftNow = clampToInt16(left < 0 ? 0 : left);
 }
 
@@ -168,7 +168,7 @@ void Console::refreshStatus() {
   const std::string caller = "(" + s.baudRate + (corrected ? "E" : "") + ") " + s.userName;
   screen.putCells(kStatusRow, col, caller, kStatusAttr);
   col += static_cast<int>(caller.size());
-  const std::string product = s.productName + s.productVersion;
+  const std::string product = fw_.live.productName + fw_.live.productVersion;
   int productCol = floorHalf(79 - static_cast<int>(product.size()));
   if (col > productCol) productCol = col + 2;
   screen.putCells(kStatusRow, productCol, product, kStatusAttr);

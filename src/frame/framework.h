@@ -14,6 +14,7 @@
 #include "frame/output.h"
 #include "frame/serial.h"
 #include "frame/session_end.h"
+#include "frame/session_state.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/event_wait.h"
@@ -41,6 +42,7 @@ struct DoorFramework {
   LocalConsole& local;
 
   FrameState state;
+  SessionState live;
   // Read once in main, before the framework is built.
   CommandLine commandLine;
   // The configuration file, open from start-up until the door's last item.

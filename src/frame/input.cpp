@@ -224,7 +224,8 @@ int64_t Input::msToNextDeadline(int32_t start, int32_t timeLimit) {
   const CallerSession& s = fw_.session;
   const int32_t now = secondsOfDay();
   const int32_t idle = secondsBetween(fw_.state.lastKeyTime, now);
-  const int32_t keyboardTimeout = s.keyboardTimeout < 60 ? kDefaultTimeout : s.keyboardTimeout;
+  const int32_t keyboardTimeout =
+      fw_.live.keyboardTimeout < 60 ? kDefaultTimeout : fw_.live.keyboardTimeout;
   int32_t seconds = 30 - now % 30;
   const auto atIdle = [&](int32_t idleMark) {
     if (idle < idleMark) seconds = std::min(seconds, idleMark - idle);
@@ -274,9 +275,9 @@ void Input::watchSession(int32_t& lastKeyTime) {
   if (lastKeyTime < 1) lastKeyTime = now;
   const int32_t idle = secondsBetween(lastKeyTime, now);
 
-  if (s.keyboardTimeout < 60) s.keyboardTimeout = kDefaultTimeout;
-  if (idle > s.keyboardTimeout) {
-    const int timeout = s.keyboardTimeout;
+  if (fw_.live.keyboardTimeout < 60) fw_.live.keyboardTimeout = kDefaultTimeout;
+  if (idle > fw_.live.keyboardTimeout) {
+    const int timeout = fw_.live.keyboardTimeout;
     out.newLines(2);
     out.putLine("Keyboard timeout after" + signedNumber(timeout / 60) + "." +
                     plainNumber((timeout % 60) * 100 / 60) + " minutes . . .",

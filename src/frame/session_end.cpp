@@ -43,7 +43,7 @@ void SessionEnd::endSession(Mode mode) {
   } else {
     if (mode == Mode::goodbye) {
       const bool ansi = s.ansiMode;
-      const std::string thanks = "Thank you for using ^" + s.productName + "^";
+      const std::string thanks = "Thank you for using ^" + fw_.live.productName + "^";
       const std::string reloads = "Please wait while |" + trimBlanks(s.bbsName) + "| reloads.";
       auto lead = [&](const std::string& line) {
         if (ansi) return line;

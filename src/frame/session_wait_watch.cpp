@@ -16,7 +16,7 @@ constexpr int32_t kDefaultTimeoutSeconds = 300;
 SessionWaitWatch::SessionWaitWatch(DoorFramework& fw, int64_t graceMs)
     : fw_(fw), graceMs_(graceMs) {
   const int32_t timeout =
-      fw.session.keyboardTimeout < 60 ? kDefaultTimeoutSeconds : fw.session.keyboardTimeout;
+      fw.live.keyboardTimeout < 60 ? kDefaultTimeoutSeconds : fw.live.keyboardTimeout;
   deadlineMs_ = fw.clock.monotonicMs() + 1000 * static_cast<int64_t>(timeout);
 }
 

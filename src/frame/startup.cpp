@@ -189,7 +189,7 @@ void startSession(DoorFramework& fw) {
   }
 
   s.timePenalty = 0;
-  s.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
+  fw.live.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
   fw.state.lastKeyTime = secondsOfDay(now);
 
   s.irq = fw.commandLine.irqFromVariable ? readInt16(fw.env.get("IRQ")) : fw.commandLine.irq;

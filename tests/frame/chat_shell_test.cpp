@@ -75,7 +75,7 @@ class ChatShellTest : public ::testing::Test, public test::SessionFixture {
  protected:
   ChatShellTest() {
     // Chats here last minutes without a key.
-    session.keyboardTimeout = 3600;
+    fw.live.keyboardTimeout = 3600;
     fw.serial.attach(std::make_unique<test::KeptLine>(talk));
     fw.serial.setOpener([this](int, bool, const LineSettings&) {
       return std::unique_ptr<CallerLine>(std::make_unique<test::KeptLine>(talk));
@@ -118,14 +118,14 @@ TEST_F(ChatShellTest, ChatMinutesAreGivenBack) {
   };
   for (const Case& c : cases) {
     clock.set(c.start);
-    session.doorStartMinute = static_cast<int16_t>(minuteOfDay(c.start));
-    session.logonMinute = session.doorStartMinute;
+    fw.live.doorStartMinute = static_cast<int16_t>(minuteOfDay(c.start));
+    session.logonMinute = fw.live.doorStartMinute;
     session.timePenalty = 0;
     talk.restart();
     chatFor(c.seconds);
     EXPECT_EQ(session.timePenalty, -c.minutes) << c.seconds;
     fw.console.updateSessionClock();
-    EXPECT_EQ(session.minutesLeftNow, session.minutesLeft - session.minutesInDoor + c.minutes);
+    EXPECT_EQ(session.minutesLeftNow, session.minutesLeft - fw.live.minutesInDoor + c.minutes);
     EXPECT_FALSE(fw.state.chatActive);
   }
 }

@@ -61,7 +61,7 @@ TEST_F(ConsoleTest, StatusLineLayout) {
   EXPECT_EQ(attr(24, 2), 0x4E);
   EXPECT_EQ(attr(24, 3), 0x70);
   EXPECT_EQ(attr(25, 80), 0x70);
-  EXPECT_EQ(session.minutesInDoor, 20);
+  EXPECT_EQ(fw.live.minutesInDoor, 20);
   EXPECT_EQ(session.minutesUsed, 30);
   EXPECT_EQ(session.minutesLeftNow, 40);
   EXPECT_FALSE(fw.state.helpLineShown);
@@ -153,11 +153,11 @@ TEST_F(ConsoleTest, LocalDisplayOffDrawsNothingButKeepsTheClock) {
 
 TEST_F(ConsoleTest, SessionClockAcrossMidnight) {
   clock.set({1994, 12, 11, 0, 3, 0});
-  session.doorStartMinute = 23 * 60 + 58;
+  fw.live.doorStartMinute = 23 * 60 + 58;
   session.logonMinute = 23 * 60 + 50;
   session.minutesLeft = 60;
   console().updateSessionClock();
-  EXPECT_EQ(session.minutesInDoor, 5);
+  EXPECT_EQ(fw.live.minutesInDoor, 5);
   EXPECT_EQ(session.minutesUsed, 13);
   EXPECT_EQ(session.minutesLeftNow, 55);
 }
@@ -283,7 +283,7 @@ TEST_F(ConsoleTest, SessionClockRunsWithTheDisplayOff) {
   session.timePenalty = -5;
   clock.advanceMs(3 * 60 * 1000);
   fw.output.clearScreen(0);
-  EXPECT_EQ(session.minutesInDoor, 3);
+  EXPECT_EQ(fw.live.minutesInDoor, 3);
   EXPECT_EQ(session.minutesLeftNow, 62);
   EXPECT_EQ(shownRow(25), std::string(80, ' '));
 }

@@ -40,7 +40,7 @@ class DisplayTest : public ::testing::Test, public test::FrameFixture {
   void SetUp() override {
     session.dropFileType = DropFileType::chainTxt;
     // The screen clears recompute the session clock from here.
-    session.doorStartMinute = session.logonMinute = static_cast<int16_t>(minuteOfDay(clock.now()));
+    fw.live.doorStartMinute = session.logonMinute = static_cast<int16_t>(minuteOfDay(clock.now()));
   }
   void write(const std::string& name, const std::string& bytes) {
     test::writeFile(dir_ / name, bytes);

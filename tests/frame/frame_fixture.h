@@ -90,12 +90,12 @@ struct FrameFixture {
     session.colourMode = true;
     session.localDisplay = true;
     session.localOnly = false;
-    session.keyboardTimeout = 180;
+    fw.live.keyboardTimeout = 180;
     session.minutesLeft = 60;
     session.minutesLeftNow = 60;
     session.bbsName = "Test BBS";
-    session.productName = "Almsgate";
-    session.productVersion = " v2.0";
+    fw.live.productName = "Almsgate";
+    fw.live.productVersion = " v2.0";
     auto owned = std::make_unique<ScriptedLine>();
     line = owned.get();
     fw.serial.attach(std::move(owned));

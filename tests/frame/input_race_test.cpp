@@ -81,12 +81,12 @@ TEST_P(InputRace, KeyArrivingDuringTheCarrierCheckIsTakenAtOnce) {
   LocalConsole local{std::make_unique<HeadlessTerminal>()};
   CallerSession session;
   session.localOnly = false;
-  session.keyboardTimeout = 180;
   session.minutesLeft = session.minutesLeftNow = 60;
-  session.doorStartMinute = session.logonMinute = 9 * 60 + 15;
   DoorFramework fw{
       session, clock, waiter,
       env,     local, [](int, bool, const LineSettings&) { return std::unique_ptr<CallerLine>(); }};
+  fw.live.keyboardTimeout = 180;
+  fw.live.doorStartMinute = session.logonMinute = 9 * 60 + 15;
   auto line = std::make_unique<ArrivingLine>(GetParam(), "Y");
   watched = line.get();
   fw.serial.attach(std::move(line));

@@ -228,7 +228,7 @@ TEST_F(InputTest, KeyboardTimeoutTable) {
   for (const Case& c : cases) {
     test::SessionFixture fx;
     fx.session.ansiMode = false;
-    fx.session.keyboardTimeout = c.timeout;
+    fx.fw.live.keyboardTimeout = c.timeout;
     int32_t lastKey = fx.now() - c.idle;
     const bool ended = ends([&] { fx.fw.input.watchSession(lastKey); });
     EXPECT_EQ(ended, c.ends) << c.timeout << "/" << c.idle;
@@ -239,7 +239,7 @@ TEST_F(InputTest, KeyboardTimeoutTable) {
 }
 
 TEST_F(InputTest, TimeoutComesAfter181SecondsInTheLoop) {
-  session.keyboardTimeout = 180;
+  fw.live.keyboardTimeout = 180;
   const int32_t start = now();
   EXPECT_TRUE(ends([&] { readLine(); }));
   EXPECT_NE(caller.sent.find("Keyboard timeout after 3.0 minutes . . ."), std::string::npos);
@@ -264,8 +264,8 @@ TEST_F(InputTest, IdleTimeAcrossMidnight) {
 
 TEST_F(InputTest, TimeLimitAcrossMidnight) {
   clock.set({1994, 12, 10, 23, 59, 50});
-  session.doorStartMinute = 23 * 60 + 59;
-  session.logonMinute = session.doorStartMinute;
+  fw.live.doorStartMinute = 23 * 60 + 59;
+  session.logonMinute = fw.live.doorStartMinute;
   readLine(0, false, 20);
   EXPECT_TRUE(answer.timedOut);
   EXPECT_EQ(now(), 11);

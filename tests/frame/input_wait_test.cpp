@@ -14,7 +14,7 @@ class InputWait : public ::testing::Test {
  protected:
   InputWait() {
     f.waiter.wholeTimeouts = true;
-    f.session.doorStartMinute = 9 * 60 + 15;
+    f.fw.live.doorStartMinute = 9 * 60 + 15;
     f.session.logonMinute = 9 * 60 + 10;
   }
   // Runs a prompt until it ends (time limit) or the session ends.

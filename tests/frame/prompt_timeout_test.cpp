@@ -44,9 +44,9 @@ class PromptTimeout : public ::testing::Test {
   PromptTimeout() {
     session.localOnly = true;
     session.localDisplay = true;
-    session.keyboardTimeout = 180;
+    fw.live.keyboardTimeout = 180;
     session.minutesLeft = session.minutesLeftNow = 60;
-    session.doorStartMinute = session.logonMinute = 9 * 60 + 15;
+    fw.live.doorStartMinute = session.logonMinute = 9 * 60 + 15;
     // A format with nothing to write back, so session end touches no file.
     session.dropFileType = DropFileType::chainTxt;
   }

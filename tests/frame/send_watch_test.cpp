@@ -40,7 +40,7 @@ class StalledLine : public test::ScriptedLine {
 class SendWatchTest : public ::testing::Test {
  protected:
   SendWatchTest() {
-    f.session.doorStartMinute = f.session.logonMinute = 9 * 60 + 15;
+    f.fw.live.doorStartMinute = f.session.logonMinute = 9 * 60 + 15;
     // A format with nothing to write back, so session end touches no file.
     f.session.dropFileType = DropFileType::chainTxt;
     auto owned = std::make_unique<StalledLine>();

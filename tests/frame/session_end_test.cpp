@@ -88,7 +88,7 @@ TEST_F(SessionEndTest, GoodbyeLeadingBlanksForAPlainCaller) {
     line->sent.clear();
     test::attachKept(*this, kept_);  // the last end closed it
     session.ansiMode = false;
-    session.productName = c.product;
+    fw.live.productName = c.product;
     session.bbsName = c.bbs;
     endSession(SessionEnd::Mode::goodbye);
     const std::string thanks = std::string(static_cast<size_t>(c.thanksBlanks), ' ') +

@@ -32,7 +32,7 @@ struct SessionFixture : FrameFixture {
       return line;
     });
     const int minute = minuteOfDay(clock.now());
-    session.doorStartMinute = static_cast<int16_t>(minute);
+    fw.live.doorStartMinute = static_cast<int16_t>(minute);
     session.logonMinute = static_cast<int16_t>(minute);
     session.comPort = 1;
     // A format with nothing to write back, so session end touches no file.

@@ -134,9 +134,9 @@ class StartupTest : public ::testing::Test, public test::SessionFixture {
  protected:
   StartupTest() {
     session = CallerSession{};
-    session.keyboardTimeout = 180;
-    session.productName = "Almsgate";
-    session.productVersion = " v2.0";
+    fw.live.keyboardTimeout = 180;
+    fw.live.productName = "Almsgate";
+    fw.live.productVersion = " v2.0";
     env.set("ALMS_DRIVE_C", dir.path());
     env.set("ALMS_DRIVE_X", dir.path());
   }
@@ -173,7 +173,7 @@ TEST_F(StartupTest, RemoteDoorSysSession) {
   EXPECT_EQ(session.firstName, "JOHN");
   EXPECT_FALSE(session.localOnly);
   EXPECT_EQ(session.timePenalty, 0);
-  EXPECT_EQ(session.doorStartMinute, 9 * 60 + 15);
+  EXPECT_EQ(fw.live.doorStartMinute, 9 * 60 + 15);
   EXPECT_EQ(fw.state.lastKeyTime, now());
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].port, 1);
