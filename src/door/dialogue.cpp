@@ -265,7 +265,7 @@ class DonationDialogue {
     pledge_.memo = "?";
     pledge_.time = timeText(now);
     pledge_.date = dateText(now);
-    SessionWaitWatch lockWatch(fw_, kLockGraceMs);
+    SessionWaitWatch lockWatch = fw_.waitWatch(kLockGraceMs);
     try {
       donorFile_.append(pledge_, &lockWatch);
     } catch (...) {
@@ -282,7 +282,7 @@ class DonationDialogue {
   void printLetters() {
     if (options_.letterCopies == 0) return;
     const int copies = options_.letterCopies == 2 ? 2 : 1;
-    SessionWaitWatch printerWatch(fw_, 0);
+    SessionWaitWatch printerWatch = fw_.waitWatch(0);
     try {
       for (int copy = 0; copy < copies; ++copy) {
         printThankYouLetter(pledge_, cardName_, fw_.session.bbsName, options_.printerPortName,

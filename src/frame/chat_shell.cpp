@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "common/basic_text.h"
-#include "frame/framework.h"
+#include "frame/console.h"
+#include "frame/input.h"
+#include "frame/output.h"
 #include "platform/shell.h"
 
 namespace alms {
@@ -27,18 +29,10 @@ Shade colourOf(uint8_t attr) { return {attr & 0x0F, (attr >> 4) & 0x07, (attr & 
 
 }  // namespace
 
-// Where the interrupted input's cursor stood: it goes on from there as if
-// nothing happened (its typing is its own and needs no keeping).
-struct ChatShell::Interrupted {
-  int16_t row, col;
-
-  static Interrupted setAside(const FrameState& st) { return {st.cursorRow, st.cursorCol}; }
-};
-
-ChatShell::SavedScreen ChatShell::saveScreen() const { return fw_.local.screen().cells(); }
+ChatShell::SavedScreen ChatShell::saveScreen() const { return local_.screen().cells(); }
 
 void ChatShell::repaintScreen(const SavedScreen& saved) {
-  Output& out = fw_.output;
+  Output& out = output_;
   const auto write = [&out](std::string_view text, const Shade& c, bool lineEnd) {
     const TextStyle style{.fg = c.fg, .bg = c.bg, .blink = c.blink};
     if (lineEnd) {
@@ -79,56 +73,55 @@ void ChatShell::repaintScreen(const SavedScreen& saved) {
 }
 
 void ChatShell::sysopChat() {
-  FrameState& st = fw_.state;
-  CallerSession& s = fw_.session;
-  Output& out = fw_.output;
-  if (st.chatActive) return;
+  CallerSession& s = session_;
+  Output& out = output_;
+  if (input_.chatting()) return;
 
   // The sysop must see the chat even with the local display off.
   const bool keptDisplay = s.localDisplay;
   s.localDisplay = true;
-  fw_.local.setShown(true);
+  local_.setShown(true);
   const SavedScreen saved = saveScreen();
-  const Interrupted interrupted = Interrupted::setAside(st);
+  // The interrupted input goes on from its place as if nothing happened
+  // (its typing is its own and needs no keeping).
+  const Position interrupted = out.cursor();
 
   out.clearScreen(0);
-  const LocalTime started = fw_.clock.now();
+  const LocalTime started = clock_.now();
   out.putLine("Sysop CHAT active at " + hourMinuteText(started), {.fg = 15});
-  st.chatActive = true;
-  st.cursorRow = 3;
-  st.cursorCol = 1;
+  input_.setChatting(true);
+  out.setCursor({3, 1});
 
   // Both sides type into the same line input; only the sysop's ESC ends it.
   for (;;) {
-    out.moveLocalCursor(st.cursorRow, st.cursorCol);
-    if (fw_.input.getInput({}, {.autoEnter = true}).text == kEscape) break;
+    out.moveLocalCursor(out.cursor().row, out.cursor().col);
+    if (input_.getInput({}, {.autoEnter = true}).text == kEscape) break;
   }
-  out.moveLocalCursor(st.cursorRow, st.cursorCol);
+  out.moveLocalCursor(out.cursor().row, out.cursor().col);
 
   out.newLines(2);
-  const LocalTime ended = fw_.clock.now();
+  const LocalTime ended = clock_.now();
   out.putLine("Sysop CHAT ended at " + hourMinuteText(ended), {.fg = 15});
 
   // The chat's time is given back to the caller.
   int minutes = minuteOfDay(ended) - minuteOfDay(started);
   if (minutes < 0) minutes += kMinutesPerDay;
   s.timePenalty = clampToInt16(int64_t{s.timePenalty} - minutes);
-  fw_.console.refreshStatus();
+  console_.refreshStatus();
 
-  st.chatActive = false;
+  input_.setChatting(false);
   s.localDisplay = keptDisplay;
-  fw_.local.setShown(keptDisplay);
+  local_.setShown(keptDisplay);
 
-  fw_.input.pressEnter();
+  input_.pressEnter();
   comeBack(saved, interrupted);
 }
 
 void ChatShell::sysopShell() {
-  FrameState& st = fw_.state;
-  Output& out = fw_.output;
+  Output& out = output_;
 
   const SavedScreen saved = saveScreen();
-  const Interrupted interrupted = Interrupted::setAside(st);
+  const Position interrupted = out.cursor();
 
   out.newLines(1);
   out.putLine("Sysop has exited to DOS ...", {.fg = 12});
@@ -136,34 +129,32 @@ void ChatShell::sysopShell() {
 
   // The shell gets the whole of the sysop's terminal; it never sees the
   // caller's line.
-  TextScreen& screen = fw_.local.screen();
+  TextScreen& screen = local_.screen();
   const int top = screen.windowTop(), bottom = screen.windowBottom();
   screen.setWindow(1, TextScreen::kRows);
   screen.moveCursor(1, 1);
   screen.clearAll(kBlankAttr);
-  fw_.local.refresh();
-  runSysopShell(fw_.local.terminal(), fw_.env);
+  local_.refresh();
+  runSysopShell(local_.terminal(), env_);
   screen.clearAll(kBlankAttr);
   screen.setWindow(top, bottom);
-  fw_.local.refresh();
+  local_.refresh();
 
   // The sysop's time away is not the caller's idle time.
-  st.lastKeyTime = fw_.input.secondsOfDay();
+  input_.setLastKeyTime(input_.secondsOfDay());
   out.clearScreen(0);
   out.newLines(2);
   out.putLine("I'm back. Thanks for waiting!", {.fg = 11, .centre = true});
 
-  fw_.input.pressEnter();
+  input_.pressEnter();
   comeBack(saved, interrupted);
 }
 
-void ChatShell::comeBack(const SavedScreen& saved, const Interrupted& kept) {
-  FrameState& st = fw_.state;
+void ChatShell::comeBack(const SavedScreen& saved, Position kept) {
   repaintScreen(saved);
-  st.cursorRow = kept.row;
-  st.cursorCol = kept.col;
+  output_.setCursor(kept);
   // An empty text moves both cursors back to where the input was.
-  fw_.output.putText("", {}, {kept.row, kept.col});
+  output_.putText("", {}, kept);
 }
 
 }  // namespace alms

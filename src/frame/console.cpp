@@ -4,7 +4,8 @@
 #include <string>
 
 #include "common/basic_text.h"
-#include "frame/framework.h"
+#include "frame/output.h"
+#include "frame/session_end.h"
 
 namespace alms {
 namespace {
@@ -62,104 +63,82 @@ void openStatusRows(TextScreen& screen) {
   screen.clearRows(kStatusRow, kSecondRow, kStatusAttr);
 }
 
+}  // namespace
+
 // Rows 24-25 protected again; the caller area's colour and cursor back.
-void closeStatusRows(DoorFramework& fw) {
-  TextScreen& screen = fw.local.screen();
+void Console::closeStatusRows() {
+  TextScreen& screen = local_.screen();
   screen.setWindow(1, kLastCallerRow);
   screen.setAttribute(kTextAttr);
-  screen.moveCursor(fw.state.cursorRow, fw.state.cursorCol);
+  const Position cursor = output_.cursor();
+  screen.moveCursor(cursor.row, cursor.col);
   screen.showCursor(true);
-  fw.local.refresh();
+  local_.refresh();
 }
 
-void changeTime(DoorFramework& fw, int minutes) {
-  fw.session.timePenalty = clampToInt16(int64_t{fw.session.timePenalty} + minutes);
-  fw.console.refreshStatus();
+void Console::changeTime(int minutes) {
+  session_.timePenalty = clampToInt16(int64_t{session_.timePenalty} + minutes);
+  refreshStatus();
 }
 
-void changeLevel(DoorFramework& fw, int step) {
-  fw.session.securityLevel += step;
-  fw.console.refreshStatus();
+void Console::changeLevel(int step) {
+  session_.securityLevel += step;
+  refreshStatus();
 }
 
 // F3, F4, F7: the switch flips and the help line shows its new mark.
-void toggleSwitch(DoorFramework& fw, bool& on) {
+void Console::toggleSwitch(bool& on) {
   on = !on;
-  fw.state.helpLineShown = false;
-  fw.console.toggleHelpLine();
+  helpLineShown_ = false;
+  toggleHelpLine();
 }
 
-void toggleExitMark(DoorFramework& fw, const char* mark) {
-  CallerSession& s = fw.session;
+void Console::toggleExitMark(const char* mark) {
+  CallerSession& s = session_;
   if (isPcboardType(s.dropFileType)) s.exitMark = s.exitMark == mark ? " " : mark;
-  if (s.localDisplay) fw.console.refreshStatus();
+  if (s.localDisplay) refreshStatus();
 }
 
-void toggleLocalDisplay(DoorFramework& fw) {
-  CallerSession& s = fw.session;
-  TextScreen& screen = fw.local.screen();
+void Console::toggleLocalDisplay() {
+  CallerSession& s = session_;
+  TextScreen& screen = local_.screen();
   // The model of the caller's screen stays as it is: only the showing stops,
   // and when it starts again the sysop sees the caller's screen at once.
   if (s.localDisplay) {
     s.localDisplay = false;
-    fw.local.setShown(false);
+    local_.setShown(false);
     return;
   }
   s.localDisplay = true;
-  fw.local.setShown(true);
+  local_.setShown(true);
   screen.clearRows(kStatusRow, kSecondRow, kStatusAttr);
   screen.setAttribute(0x07);
   screen.setWindow(1, kLastCallerRow);
   screen.moveCursor(1, 1);
-  fw.console.refreshStatus();
+  refreshStatus();
 }
 
-struct SysopKey {
-  uint16_t code;
-  void (*act)(DoorFramework&);
-};
-
-// The sysop's keys by PC key code (scan code × 256 for extended keys).
-constexpr std::array<SysopKey, 14> kSysopKeys = {{
-    {0x4800, [](DoorFramework& fw) { changeTime(fw, -5); }},
-    {0x5000, [](DoorFramework& fw) { changeTime(fw, 5); }},
-    {0x4D00, [](DoorFramework& fw) { changeLevel(fw, 1); }},
-    {0x4B00, [](DoorFramework& fw) { changeLevel(fw, -1); }},
-    {0x4700, [](DoorFramework& fw) { fw.console.toggleHelpLine(); }},
-    {0x3D00, [](DoorFramework& fw) { toggleSwitch(fw, fw.session.printerOn); }},
-    {0x3E00, [](DoorFramework& fw) { toggleSwitch(fw, fw.session.pageBell); }},
-    {0x4100, [](DoorFramework& fw) { toggleSwitch(fw, fw.session.callerAlarm); }},
-    {0x3F00, [](DoorFramework& fw) { fw.chatShell.sysopShell(); }},
-    {0x4400, [](DoorFramework& fw) { fw.chatShell.sysopChat(); }},
-    {0x4200, [](DoorFramework& fw) { fw.ending.endSession(SessionEnd::Mode::goodbye); }},
-    {0x4300, [](DoorFramework& fw) { toggleLocalDisplay(fw); }},
-    {0x2D00, [](DoorFramework& fw) { toggleExitMark(fw, "X"); }},
-    {0x3100, [](DoorFramework& fw) { toggleExitMark(fw, "N"); }},
-}};
-
-}  // namespace
-
 void Console::updateSessionClock() {
-  CallerSession& s = fw_.session;
-  int now = minuteOfDay(fw_.clock.now());
-  if (now < fw_.live.doorStartMinute) now += 1440;
-  fw_.live.minutesInDoor = static_cast<int16_t>(now - fw_.live.doorStartMinute);
+  CallerSession& s = session_;
+  int now = minuteOfDay(clock_.now());
+  if (now < live_.doorStartMinute) now += 1440;
+  live_.minutesInDoor = static_cast<int16_t>(now - live_.doorStartMinute);
   int used = now - s.logonMinute;
   if (used < 0) used += 1440;
   s.minutesUsed = static_cast<int16_t>(used);
-  const int64_t left = int64_t{s.minutesLeft} - s.timePenalty - fw_.live.minutesInDoor;
+  const int64_t left = int64_t{s.minutesLeft} - s.timePenalty - live_.minutesInDoor;
   s.minutesLeftNow = clampToInt16(left < 0 ? 0 : left);
 }
 
 void Console::refreshStatus() {
   updateSessionClock();
-  CallerSession& s = fw_.session;
+  CallerSession& s = session_;
   if (!s.localDisplay) return;
 
-  TextScreen& screen = fw_.local.screen();
+  TextScreen& screen = local_.screen();
   screen.showCursor(false);
   openStatusRows(screen);
-  fw_.state.helpLineShown = false;
+  helpLineShown_ = false;
 
   const std::string node = nodeText(s.nodeNumber);
   screen.putCells(kStatusRow, 1, node, kNodeAttr);
@@ -168,7 +147,7 @@ void Console::refreshStatus() {
   const std::string caller = "(" + s.baudRate + (corrected ? "E" : "") + ") " + s.userName;
   screen.putCells(kStatusRow, col, caller, kStatusAttr);
   col += static_cast<int>(caller.size());
-  const std::string product = fw_.live.productName + fw_.live.productVersion;
+  const std::string product = live_.productName + live_.productVersion;
   int productCol = floorHalf(79 - static_cast<int>(product.size()));
   if (col > productCol) productCol = col + 2;
   screen.putCells(kStatusRow, productCol, product, kStatusAttr);
@@ -185,23 +164,22 @@ void Console::refreshStatus() {
                   kStatusAttr);
   screen.putCells(kSecondRow, 60, "HOME=Help", kStatusAttr);
   putMinutes(screen, kSecondRow, s.minutesLeftNow);
-  screen.putCells(kSecondRow, 75, hourMinuteText(fw_.clock.now()), kStatusAttr);
+  screen.putCells(kSecondRow, 75, hourMinuteText(clock_.now()), kStatusAttr);
 
-  closeStatusRows(fw_);
+  closeStatusRows();
 }
 
 void Console::toggleHelpLine() {
-  CallerSession& s = fw_.session;
-  FrameState& st = fw_.state;
-  if (st.helpLineShown) {
-    st.helpLineShown = false;
+  CallerSession& s = session_;
+  if (helpLineShown_) {
+    helpLineShown_ = false;
     if (s.localDisplay) refreshStatus();
     return;
   }
-  st.helpLineShown = true;
+  helpLineShown_ = true;
   if (!s.localDisplay) return;
 
-  TextScreen& screen = fw_.local.screen();
+  TextScreen& screen = local_.screen();
   openStatusRows(screen);
   const std::string node = nodeText(s.nodeNumber);
   screen.putCells(kStatusRow, 1, node, kNodeAttr);
@@ -220,13 +198,34 @@ void Console::toggleHelpLine() {
   screen.putCells(kSecondRow, 12, flagMark(s.printerOn), kStatusAttr);
   screen.putCells(kSecondRow, 24, flagMark(s.pageBell), kStatusAttr);
   screen.putCells(kSecondRow, 47, flagMark(s.callerAlarm), kStatusAttr);
-  closeStatusRows(fw_);
+  closeStatusRows();
 }
 
 bool Console::handleSysopKey(uint16_t code) {
+  struct SysopKey {
+    uint16_t code;
+    void (*act)(Console&);
+  };
+  // The sysop's keys by PC key code (scan code × 256 for extended keys).
+  static constexpr std::array<SysopKey, 14> kSysopKeys = {{
+      {0x4800, [](Console& c) { c.changeTime(-5); }},
+      {0x5000, [](Console& c) { c.changeTime(5); }},
+      {0x4D00, [](Console& c) { c.changeLevel(1); }},
+      {0x4B00, [](Console& c) { c.changeLevel(-1); }},
+      {0x4700, [](Console& c) { c.toggleHelpLine(); }},
+      {0x3D00, [](Console& c) { c.toggleSwitch(c.session_.printerOn); }},
+      {0x3E00, [](Console& c) { c.toggleSwitch(c.session_.pageBell); }},
+      {0x4100, [](Console& c) { c.toggleSwitch(c.session_.callerAlarm); }},
+      {0x3F00, [](Console& c) { c.breaks_.sysopShell(); }},
+      {0x4400, [](Console& c) { c.breaks_.sysopChat(); }},
+      {0x4200, [](Console& c) { c.ending_.endSession(SessionEnd::Mode::goodbye); }},
+      {0x4300, [](Console& c) { c.toggleLocalDisplay(); }},
+      {0x2D00, [](Console& c) { c.toggleExitMark("X"); }},
+      {0x3100, [](Console& c) { c.toggleExitMark("N"); }},
+  }};
   for (const SysopKey& key : kSysopKeys) {
     if (key.code == code) {
-      key.act(fw_);
+      key.act(*this);
       return true;
     }
   }

@@ -7,7 +7,10 @@
 
 #include "common/basic_text.h"
 #include "common/text_lines.h"
-#include "frame/framework.h"
+#include "frame/carrier_loss.h"
+#include "frame/console.h"
+#include "frame/input.h"
+#include "frame/output.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -47,111 +50,107 @@ class WideWindow {
   TextScreen& screen_;
 };
 
-// The resolved path of a display file, or empty after telling the caller it
-// is missing.
-std::string findDisplayFile(DoorFramework& fw, std::string_view name) {
-  const std::string path = resolveDosPath(trimBlanks(name), fw.env);
+}  // namespace
+
+std::string Display::findFile(std::string_view name) {
+  const std::string path = resolveDosPath(trimBlanks(name), env_);
   if (fileExists(path)) return path;
-  fw.output.newLines(1);
-  fw.output.putLine("File not found!", {.fg = 12, .beep = true, .centre = true});
-  delaySeconds(fw.clock, 2);
+  output_.newLines(1);
+  output_.putLine("File not found!", {.fg = 12, .beep = true, .centre = true});
+  delaySeconds(clock_, 2);
   return {};
 }
 
-}  // namespace
-
 void Display::showTextFile(std::string_view name, Then then, Layout layout) {
-  const std::string path = findDisplayFile(fw_, name);
+  const std::string path = findFile(name);
   if (path.empty()) return;
-  FrameState& st = fw_.state;
 
   if (layout == Layout::clearedScreen)
-    fw_.output.clearScreen(0);
+    output_.clearScreen(0);
   else
-    fw_.output.putText("", {.fg = 15}, {1, 1});
+    output_.putText("", {.fg = 15}, {1, 1});
 
   const std::vector<std::string> lines = splitLines(beforeCtrlZ(readWholeFile(path)));
 
   if (isPositionedAnsi(lines)) {
     std::string joined;
     for (const auto& line : lines) joined += line;
-    fw_.output.writeLocal(joined + std::string(kLineEnd));
-    fw_.output.sendToCaller(joined + std::string(1, '\0'));
-    st.cursorRow = static_cast<int16_t>(std::clamp<std::size_t>(lines.size(), 1, 23));
+    output_.writeLocal(joined + std::string(kLineEnd));
+    output_.sendToCaller(joined + std::string(1, '\0'));
+    output_.setCursor(
+        {static_cast<int>(std::clamp<std::size_t>(lines.size(), 1, 23)), output_.cursor().col});
   } else {
     int counter = 1;
     for (const auto& line : lines) {
       if (layout == Layout::asText) {
         // Through putText the caller gets the line too, local display or not.
-        fw_.output.putText(line, {.fg = 15}, {st.cursorRow, st.cursorCol});
+        output_.putText(line, {.fg = 15}, output_.cursor());
       } else {
-        fw_.local.screen().setAttribute(0x0F);
-        fw_.output.writeLocal(line + std::string(kLineEnd));
-        fw_.output.sendToCaller(line + std::string(1, '\0') + std::string(kLineEnd));
+        local_.screen().setAttribute(0x0F);
+        output_.writeLocal(line + std::string(kLineEnd));
+        output_.sendToCaller(line + std::string(1, '\0') + std::string(kLineEnd));
       }
-      st.cursorRow = static_cast<int16_t>(std::min(st.cursorRow + 1, 23));
-      st.cursorCol = 1;
+      output_.setCursor({std::min(output_.cursor().row + 1, 23), 1});
       if (++counter == kLinesPerPage + 1) {
-        if (upperAscii(fw_.input.pressEnterOrExit().text) == "E") break;
+        if (upperAscii(input_.pressEnterOrExit().text) == "E") break;
         counter = 1;
-        fw_.output.clearScreen(0);
+        output_.clearScreen(0);
       }
     }
   }
-  if (then == Then::pressEnter) fw_.input.pressEnter();
+  if (then == Then::pressEnter) input_.pressEnter();
 }
 
 void Display::sendAnsiFile(std::string_view name, Then then) {
-  const std::string path = findDisplayFile(fw_, name);
+  const std::string path = findFile(name);
   if (path.empty()) return;
-  const CallerSession& s = fw_.session;
+  const CallerSession& s = session_;
   {
-    WideWindow wide(fw_.local.screen());
+    WideWindow wide(local_.screen());
     const std::string bytes = readWholeFile(path);
     for (std::size_t p = 0; p < bytes.size(); p += kBlockSize) {
-      if (!s.localOnly && stopsAnsiFile(fw_.serial.readChar())) break;
-      if (fw_.local.readKey()) break;
+      if (!s.localOnly && stopsAnsiFile(serial_.readChar())) break;
+      if (local_.readKey()) break;
       const std::string_view block = std::string_view(bytes).substr(p, kBlockSize);
-      fw_.output.writeLocal(block);
-      fw_.output.sendToCaller(block);
+      output_.writeLocal(block);
+      output_.sendToCaller(block);
     }
   }
   if (then == Then::pressEnter) {
-    fw_.input.pressEnter();
+    input_.pressEnter();
   } else if (then == Then::waitForStopKey) {
     waitForStopKey();
   }
 }
 
 void Display::waitForStopKey() {
-  FrameState& st = fw_.state;
-  const CallerSession& s = fw_.session;
-  st.lastKeyTime = fw_.input.secondsOfDay();
+  const CallerSession& s = session_;
+  input_.setLastKeyTime(input_.secondsOfDay());
   int32_t lastRefresh = -1;
   for (;;) {
-    fw_.input.watchSession(st.lastKeyTime);
-    const int32_t now = fw_.input.secondsOfDay();
+    input_.watchSession();
+    const int32_t now = input_.secondsOfDay();
     if (now % 30 == 0 && now != lastRefresh) {
       lastRefresh = now;
-      fw_.console.refreshStatus();
+      console_.refreshStatus();
     }
     bool callerWaiting = false;
     if (!s.localOnly) {
-      if (fw_.serial.carrierLost()) fw_.input.handleCarrierLoss();
-      const uint8_t byte = fw_.serial.readChar();
+      if (carrier_.lineLost()) carrier_.endSession();
+      const uint8_t byte = serial_.readChar();
       if (stopsAnsiFile(byte)) return;
       // Bytes the line already holds do not wake a wait: take them first.
       callerWaiting = byte != 0;
     }
-    if (fw_.local.readKey()) return;
+    if (local_.readKey()) return;
     if (callerWaiting) {
-      fw_.serial.paceInput(fw_.waiter, fw_.local.keyboardFd());
+      serial_.paceInput(waiter_, local_.keyboardFd());
       continue;
     }
     if (!s.localOnly) {
-      fw_.serial.waitForInput(fw_.waiter, fw_.local.keyboardFd(), 1000);
+      serial_.waitForInput(waiter_, local_.keyboardFd(), 1000);
     } else {
-      fw_.waiter.wait(-1, fw_.local.keyboardFd(), 1000);
+      waiter_.wait(-1, local_.keyboardFd(), 1000);
     }
   }
 }

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "common/basic_text.h"
-#include "frame/framework.h"
-#include "frame/startup.h"
+#include "frame/carrier_loss.h"
+#include "frame/console.h"
+#include "frame/output.h"
+#include "frame/session_end.h"
 #include "platform/caller_line.h"
 
 namespace alms {
@@ -53,7 +55,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-int32_t Input::secondsOfDay() const { return alms::secondsOfDay(fw_.clock.now()); }
+int32_t Input::secondsOfDay() const { return alms::secondsOfDay(clock_.now()); }
 
 int32_t Input::secondsBetween(int32_t from, int32_t to) {
   const int32_t diff = to - from;
@@ -75,24 +77,23 @@ Answer Input::getAnswer(const Prompt& prompt, const AnswerRules& rules) {
 }
 
 Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAnswered) {
-  FrameState& st = fw_.state;
-  CallerSession& s = fw_.session;
-  Output& out = fw_.output;
+  const CallerSession& s = session_;
+  Output& out = output_;
   const TextStyle promptStyle{
       .fg = prompt.colour.fg, .bg = prompt.colour.bg, .colourCodes = ColourCodes::on};
   // What the caller types is shown as typed, colour codes and all.
   const TextStyle echoStyle{
       .fg = rules.echo.fg, .bg = rules.echo.bg, .colourCodes = ColourCodes::echoed};
 
-  fw_.local.screen().showCursor(true);
+  local_.screen().showCursor(true);
   std::string text;
   int32_t start = secondsOfDay();
-  st.lastKeyTime = start;
+  lastKeyTime_ = start;
   // No cap on the count: the caller types at line speed and the session's
   // time limits bound how long a line can grow.
   std::vector<std::string> wrapped;
   size_t wrappedLength = 0;
-  const int startCol = st.cursorCol;
+  const int startCol = out.cursor().col;
   out.putText(prompt.text, promptStyle, prompt.at);
 
   const auto finish = [&] {
@@ -103,16 +104,15 @@ Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAns
   const auto eraseLast = [&] {
     if (!text.empty()) {
       text.pop_back();
-      int newRow = st.cursorRow, newCol = st.cursorCol - 1;
+      int newRow = out.cursor().row, newCol = out.cursor().col - 1;
       if (newCol < 1) {
         newCol = newRow > 1 ? kLastCol : 1;
         if (newRow > 1) --newRow;
       }
-      TextScreen& screen = fw_.local.screen();
+      TextScreen& screen = local_.screen();
       screen.setCell(newRow, newCol, Cell{' ', screen.attribute()});
       out.moveLocalCursor(newRow, newCol);
-      st.cursorRow = static_cast<int16_t>(newRow);
-      st.cursorCol = static_cast<int16_t>(newCol);
+      out.setCursor({newRow, newCol});
       out.sendToCaller("\b \b");
     }
     if (text.empty() && !wrapped.empty()) {
@@ -120,9 +120,9 @@ Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAns
       wrapped.pop_back();
       wrappedLength -= text.size();
       const int length = static_cast<int>(text.size());
-      st.cursorRow = static_cast<int16_t>(st.cursorRow > 1 ? st.cursorRow - 1 : 1);
-      st.cursorCol = static_cast<int16_t>(wrapped.empty() ? startCol + length : length + 1);
-      out.putText("", TextStyle::of(rules.echo), {st.cursorRow, st.cursorCol});
+      const int row = out.cursor().row;
+      out.setCursor({row > 1 ? row - 1 : 1, wrapped.empty() ? startCol + length : length + 1});
+      out.putText("", TextStyle::of(rules.echo), out.cursor());
     }
   };
   const auto reachedMax = [&] {
@@ -132,15 +132,15 @@ Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAns
 
   int32_t previousPass = -1;
   for (;;) {
-    watchSession(st.lastKeyTime);
+    watchSession(lastKeyTime_);
     const int32_t now = secondsOfDay();
     statusTick(now, previousPass);
     previousPass = now;
 
     // A hang-up or termination signal ends a local session the same way (it
     // has no line to report it).
-    if ((!s.localOnly && fw_.serial.carrierLost()) || hangupSeen()) handleCarrierLoss();
-    const uint8_t callerByte = !s.localOnly ? fw_.serial.readChar() : 0;
+    if (carrier_.seen()) carrier_.endSession();
+    const uint8_t callerByte = !s.localOnly ? serial_.readChar() : 0;
     const std::optional<uint16_t> localKey = nextLocalKey();
     const std::string keyText = localKey ? keyTextFor(*localKey) : std::string();
     const uint8_t localChar = keyText.size() == 1 ? static_cast<uint8_t>(keyText[0]) : 0;
@@ -153,20 +153,20 @@ Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAns
       // A key typed on the local keyboard wins over the caller's byte.
       const uint8_t ch = localChar >= 32 ? localChar : callerByte;
       // Beyond ASCII only from a UTF-8 caller, whose bytes are checked characters.
-      if (ch < 128 || fw_.commandLine.utf8) {
-        st.lastKeyTime = secondsOfDay();
+      if (ch < 128 || commandLine_.utf8) {
+        lastKeyTime_ = secondsOfDay();
         if (reachedMax() && !rules.autoEnter) {
           out.sendToCaller("\a");
         } else {
           if (rules.echoed) out.putText(std::string(1, static_cast<char>(ch)), echoStyle);
           text += static_cast<char>(ch);
           const size_t space = text.rfind(' ');
-          if (rules.echoed && st.cursorCol >= kLastCol && space != std::string::npos) {
+          if (rules.echoed && out.cursor().col >= kLastCol && space != std::string::npos) {
             std::string rest = text.substr(space + 1);
             wrapped.push_back(text.substr(0, space + 1));
             wrappedLength += wrapped.back().size();
-            const int back = st.cursorCol - static_cast<int>(rest.size());
-            st.cursorCol = static_cast<int16_t>(back < 1 ? 1 : back);
+            const int back = out.cursor().col - static_cast<int>(rest.size());
+            out.setCursor({out.cursor().row, back < 1 ? 1 : back});
             out.putLine(std::string(rest.size(), ' '), echoStyle);
             out.putText(rest, echoStyle);
             text = std::move(rest);
@@ -177,11 +177,11 @@ Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAns
     }
 
     if (localKey) {
-      st.lastKeyTime = secondsOfDay();
-      st.lastKeyCode = keyCode(keyText);
-      if (st.lastKeyCode == kEscape && st.chatActive) return Answer{"\x1b", false};
+      lastKeyTime_ = secondsOfDay();
+      lastKeyCode_ = keyCode(keyText);
+      if (lastKeyCode_ == kEscape && chatting_) return Answer{"\x1b", false};
       const int32_t before = secondsOfDay();
-      fw_.console.handleSysopKey(st.lastKeyCode);
+      console_.handleSysopKey(lastKeyCode_);
       if (untilAnswered) start = (start + secondsBetween(before, secondsOfDay())) % kSecondsPerDay;
     }
 
@@ -197,12 +197,11 @@ Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAns
 
     // Nothing came in: sleep until a byte, a key or the next deadline. A NUL
     // from the caller reads as nothing, so bytes the line holds are asked for.
-    const bool callerWaiting = !s.localOnly && fw_.serial.charAvailable();
+    const bool callerWaiting = !s.localOnly && serial_.charAvailable();
     if (callerByte == 0 && !localKey && !callerWaiting) {
-      fw_.serial.waitForInput(fw_.waiter, fw_.local.keyboardFd(),
-                              msToNextDeadline(start, rules.timeLimit));
+      serial_.waitForInput(waiter_, local_.keyboardFd(), msToNextDeadline(start, rules.timeLimit));
     } else {
-      fw_.serial.paceInput(fw_.waiter, fw_.local.keyboardFd());
+      serial_.paceInput(waiter_, local_.keyboardFd());
     }
   }
 }
@@ -214,18 +213,18 @@ void Input::statusTick(int32_t now, int32_t previousPass) {
   const bool markPassed = previousPass >= 0 && previousPass / 30 != mark;
   if (now % 30 != 0 && !markPassed) return;
   lastStatusMark_ = mark;
-  fw_.console.refreshStatus();
+  console_.refreshStatus();
 }
 
 // Every deadline of a pass (the 30-second mark, the keyboard time-out, the
 // input's time limit) falls on a whole second of the clock, so the next
 // whole second is always the nearest one.
 int64_t Input::msToNextDeadline(int32_t start, int32_t timeLimit) {
-  const CallerSession& s = fw_.session;
+  const CallerSession& s = session_;
   const int32_t now = secondsOfDay();
-  const int32_t idle = secondsBetween(fw_.state.lastKeyTime, now);
+  const int32_t idle = secondsBetween(lastKeyTime_, now);
   const int32_t keyboardTimeout =
-      fw_.live.keyboardTimeout < 60 ? kDefaultTimeout : fw_.live.keyboardTimeout;
+      live_.keyboardTimeout < 60 ? kDefaultTimeout : live_.keyboardTimeout;
   int32_t seconds = 30 - now % 30;
   const auto atIdle = [&](int32_t idleMark) {
     if (idle < idleMark) seconds = std::min(seconds, idleMark - idle);
@@ -248,7 +247,7 @@ int64_t Input::msToNextDeadline(int32_t start, int32_t timeLimit) {
 
 int64_t Input::msToNextSecond() {
   const int32_t second = secondsOfDay();
-  const int64_t nowMs = fw_.clock.monotonicMs();
+  const int64_t nowMs = clock_.monotonicMs();
   if (second != seenSecond_) {
     const int64_t sinceLast = nowMs - secondStartMs_;
     // Keep the phase when the next second came on time, so waits do not drift.
@@ -269,46 +268,46 @@ int64_t Input::msToNextSecond() {
 }
 
 void Input::watchSession(int32_t& lastKeyTime) {
-  CallerSession& s = fw_.session;
-  Output& out = fw_.output;
+  CallerSession& s = session_;
+  Output& out = output_;
   const int32_t now = secondsOfDay();
   if (lastKeyTime < 1) lastKeyTime = now;
   const int32_t idle = secondsBetween(lastKeyTime, now);
 
-  if (fw_.live.keyboardTimeout < 60) fw_.live.keyboardTimeout = kDefaultTimeout;
-  if (idle > fw_.live.keyboardTimeout) {
-    const int timeout = fw_.live.keyboardTimeout;
+  if (live_.keyboardTimeout < 60) live_.keyboardTimeout = kDefaultTimeout;
+  if (idle > live_.keyboardTimeout) {
+    const int timeout = live_.keyboardTimeout;
     out.newLines(2);
     out.putLine("Keyboard timeout after" + signedNumber(timeout / 60) + "." +
                     plainNumber((timeout % 60) * 100 / 60) + " minutes . . .",
                 {.fg = 12, .beep = true, .centre = true});
-    delaySeconds(fw_.clock, 3);
-    fw_.ending.endSession(SessionEnd::Mode::goodbye);
+    delaySeconds(clock_, 3);
+    ending_.endSession(SessionEnd::Mode::goodbye);
   }
   if (s.minutesLeftNow < 2) {
     out.newLines(1);
     out.putLine("Sorry, but your time has expired!", {.fg = 12, .beep = true, .centre = true});
-    fw_.ending.endSession(SessionEnd::Mode::goodbye);
+    ending_.endSession(SessionEnd::Mode::goodbye);
   }
-  out.moveLocalCursor(fw_.state.cursorRow, fw_.state.cursorCol);
+  out.moveLocalCursor(out.cursor().row, out.cursor().col);
   // Not in the middle of a send: the line stays as it is until it is done.
   if (!s.localOnly && !watchingSend_ && inReopenWindow(idle)) reopenPort();
 }
 
 std::optional<uint16_t> Input::nextLocalKey() {
-  if (keptKeys_.empty()) return fw_.local.readKey();
+  if (keptKeys_.empty()) return local_.readKey();
   const uint16_t key = keptKeys_.front();
   keptKeys_.pop_front();
   return key;
 }
 
 bool Input::waitToSend(int writeFd, uint64_t bytesAccepted) {
-  const int64_t nowMs = fw_.clock.monotonicMs();
+  const int64_t nowMs = clock_.monotonicMs();
   if (sendStallStartMs_ < 0 || bytesAccepted != sendAccepted_) {
     sendAccepted_ = bytesAccepted;
     sendStallStartMs_ = nowMs;
   }
-  const bool ending = fw_.ending.ending();
+  const bool ending = ending_.ending();
   const int64_t left = (ending ? kEndingStallMs : kSendStallMs) - (nowMs - sendStallStartMs_);
   if (left <= 0 || hangupSeen()) {
     sendStallStartMs_ = -1;
@@ -317,7 +316,7 @@ bool Input::waitToSend(int writeFd, uint64_t bytesAccepted) {
   // A send made by the watch itself (a time-out's message, the goodbye)
   // only waits: the watch is already running further up.
   if (ending || watchingSend_) {
-    fw_.waiter.waitToWrite(writeFd, -1, std::min<int64_t>(left, 1000));
+    waiter_.waitToWrite(writeFd, -1, std::min<int64_t>(left, 1000));
     return true;
   }
   struct Watching {
@@ -326,67 +325,47 @@ bool Input::waitToSend(int writeFd, uint64_t bytesAccepted) {
     ~Watching() { flag = false; }
   } watching(watchingSend_);
 
-  FrameState& st = fw_.state;
-  watchSession(st.lastKeyTime);
+  watchSession(lastKeyTime_);
   const int32_t now = secondsOfDay();
   statusTick(now, sendPass_);
   sendPass_ = now;
-  if (const std::optional<uint16_t> key = fw_.local.readKey()) {
-    st.lastKeyTime = secondsOfDay();
+  if (const std::optional<uint16_t> key = local_.readKey()) {
+    lastKeyTime_ = secondsOfDay();
     if (!writesToCaller(*key)) {
-      st.lastKeyCode = *key;
-      fw_.console.handleSysopKey(*key);
+      lastKeyCode_ = *key;
+      console_.handleSysopKey(*key);
     } else if (keptKeys_.size() < kKeptKeyCap) {
       keptKeys_.push_back(*key);
     }
   }
-  fw_.waiter.waitToWrite(writeFd, fw_.local.keyboardFd(), std::min(left, msToNextSecond()));
+  waiter_.waitToWrite(writeFd, local_.keyboardFd(), std::min(left, msToNextSecond()));
   return true;
 }
 
 void Input::reopenPort() {
-  fw_.serial.armCarrierEvent(false);
-  fw_.serial.releaseForReopen();
-  delaySeconds(fw_.clock, 2);
-  if (!openCallerPort(fw_)) endForMissingFossil(fw_);
-  if (fw_.serial.carrierLost()) handleCarrierLoss();
-  fw_.serial.armCarrierEvent(true);
-  fw_.session.localOnly = false;
-}
-
-void Input::handleCarrierLoss() {
-  // No second loss may start this again while the session ends.
-  fw_.serial.armCarrierEvent(false);
-  CallerSession& s = fw_.session;
-  if (s.localDisplay) {
-    fw_.output.clearScreen(0);
-    TextScreen& screen = fw_.local.screen();
-    const std::string lost = "Carrier lost ...";
-    screen.putCells(10, 20, lost, 0x0C);
-    screen.putCells(10, 20 + static_cast<int>(lost.size()), " Loading " + s.bbsName, 0x0B);
-    fw_.local.refresh();
-  }
-  fw_.ending.endSession(SessionEnd::Mode::quiet);
-}
-
-void Input::takeCarrierEvent() {
-  if (fw_.serial.takeCarrierEvent()) handleCarrierLoss();
+  serial_.armCarrierEvent(false);
+  serial_.releaseForReopen();
+  delaySeconds(clock_, 2);
+  reopenLine_();
+  if (serial_.carrierLost()) carrier_.endSession();
+  serial_.armCarrierEvent(true);
+  session_.localOnly = false;
 }
 
 void Input::detectAnsi() {
-  CallerSession& s = fw_.session;
+  CallerSession& s = session_;
   if (s.localOnly) {
     s.ansiMode = true;
     return;
   }
-  SerialService& serial = fw_.serial;
+  SerialService& serial = serial_;
   serial.flushInput();
-  fw_.output.sendToCaller(" ");
-  fw_.output.sendToCaller("\x1b[6n");
+  output_.sendToCaller(" ");
+  output_.sendToCaller("\x1b[6n");
   // The answer is awaited for two seconds; its "[" settles the question and
   // its final "R" ends the wait early. The rest of the report is discarded
   // whole, so none of it reaches the caller's first answer.
-  const int64_t deadline = fw_.clock.monotonicMs() + delaySecondsMs(2);
+  const int64_t deadline = clock_.monotonicMs() + delaySecondsMs(2);
   bool answered = false;
   for (;;) {
     // Checked before the bytes are taken: looking at the carrier may read
@@ -404,39 +383,37 @@ void Input::detectAnsi() {
         return;
       }
     }
-    takeCarrierEvent();
-    const int64_t left = deadline - fw_.clock.monotonicMs();
+    carrier_.takeEvent();
+    const int64_t left = deadline - clock_.monotonicMs();
     if (left <= 0 || lost) {
       serial.flushInput();
       return;
     }
-    serial.waitForInput(fw_.waiter, -1, left);
+    serial.waitForInput(waiter_, -1, left);
   }
 }
 
 Answer Input::enterPrompt(std::string_view ansiText, std::string_view plainText) {
-  FrameState& st = fw_.state;
-  Output& out = fw_.output;
-  const bool ansi = fw_.session.ansiMode;
-  if (st.cursorRow == 23) {
+  Output& out = output_;
+  const bool ansi = session_.ansiMode;
+  if (out.cursor().row == 23) {
     out.newLines(1);
   } else {
     out.clearToEol({23, 1}, 0);
   }
-  const int16_t keptRow = st.cursorRow, keptCol = st.cursorCol;
+  const Position kept = out.cursor();
   if (ansi) {
     out.putText(ansiText, {.fg = 12, .centre = true, .colourCodes = ColourCodes::on}, {23, 1});
   } else {
-    if (st.cursorRow < 23) out.newLines(1);
+    if (out.cursor().row < 23) out.newLines(1);
     out.putLine(plainText, {.fg = 15});
   }
   Answer answer =
       getInput({}, {.maxLength = 1, .autoEnter = true, .echoed = false, .lineEnd = false});
   if (ansi) {
     out.clearToEol({23, 1}, 0);
-    st.cursorRow = keptRow;
-    st.cursorCol = keptCol;
-    out.moveLocalCursor(keptRow, keptCol);
+    out.setCursor(kept);
+    out.moveLocalCursor(kept.row, kept.col);
   }
   return answer;
 }

@@ -2,19 +2,48 @@
 // The door's one input loop and the watch it keeps over the session.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 
+#include "dropfile/caller_session.h"
 #include "frame/answer.h"
+#include "frame/command_line.h"
 #include "frame/prompt.h"
+#include "frame/serial.h"
+#include "frame/session_state.h"
+#include "platform/clock.h"
+#include "platform/event_wait.h"
+#include "platform/local_console.h"
 
 namespace alms {
 
-struct DoorFramework;
+class CarrierLoss;
+class Console;
+class Output;
+class SessionEnd;
 
 class Input {
  public:
-  explicit Input(DoorFramework& fw) : fw_(fw) {}
+  // reopenLine opens the caller's line again at the idle re-open (and ends
+  // the session when it cannot); the command line says whether the caller
+  // types UTF-8.
+  Input(CallerSession& session, SessionState& live, const CommandLine& commandLine, Output& output,
+        SerialService& serial, LocalConsole& local, Clock& clock, EventWait& waiter,
+        Console& console, SessionEnd& ending, CarrierLoss& carrier,
+        std::function<void()> reopenLine)
+      : session_(session),
+        live_(live),
+        commandLine_(commandLine),
+        output_(output),
+        serial_(serial),
+        local_(local),
+        clock_(clock),
+        waiter_(waiter),
+        console_(console),
+        ending_(ending),
+        carrier_(carrier),
+        reopenLine_(std::move(reopenLine)) {}
 
   // Writes the prompt, then reads the caller's (or the sysop's) typing
   // until Enter, maxLength with autoEnter, or the time limit.
@@ -23,8 +52,9 @@ class Input {
   // answer: the typing is taken back and the same prompt asked again, the
   // caller's idle time running on; a chat or shell does not use up the time.
   Answer getAnswer(const Prompt& prompt, const AnswerRules& rules);
+  // The keyboard time-out and the time limit, counted from lastKeyTime.
   void watchSession(int32_t& lastKeyTime);
-  [[noreturn]] void handleCarrierLoss();
+  void watchSession() { watchSession(lastKeyTime_); }
   void detectAnsi();
   // Both return the key that ended the prompt ("E" to exit).
   Answer pressEnter();
@@ -33,8 +63,14 @@ class Input {
   static uint16_t keyCode(std::string_view keyText);
   // Seconds of the day now.
   int32_t secondsOfDay() const;
-  // Takes the carrier-lost event if raised (runs handleCarrierLoss).
-  void takeCarrierEvent();
+  // When the caller (or the sysop) last pressed a key, in seconds of the
+  // day; a chat or shell sets it afresh so its time is not the caller's idle time.
+  int32_t lastKeyTime() const { return lastKeyTime_; }
+  void setLastKeyTime(int32_t secondsOfDay) { lastKeyTime_ = secondsOfDay; }
+  uint16_t lastKeyCode() const { return lastKeyCode_; }
+  // While a chat runs, the sysop's ESC ends the line being read.
+  bool chatting() const { return chatting_; }
+  void setChatting(bool on) { chatting_ = on; }
 
   // Seconds from one secondsOfDay reading to a later one, across midnight.
   static int32_t secondsBetween(int32_t from, int32_t to);
@@ -60,7 +96,21 @@ class Input {
   Answer read(const Prompt& prompt, const AnswerRules& rules, bool untilAnswered);
   Answer enterPrompt(std::string_view ansiText, std::string_view plainText);
 
-  DoorFramework& fw_;
+  CallerSession& session_;
+  SessionState& live_;
+  const CommandLine& commandLine_;
+  Output& output_;
+  SerialService& serial_;
+  LocalConsole& local_;
+  Clock& clock_;
+  EventWait& waiter_;
+  Console& console_;
+  SessionEnd& ending_;
+  CarrierLoss& carrier_;
+  std::function<void()> reopenLine_;
+  int32_t lastKeyTime_ = 0;
+  uint16_t lastKeyCode_ = 0;
+  bool chatting_ = false;
   // Sending: keys that would write to the caller (characters, chat, shell)
   // wait here for the input loop; a sysop cannot type past the cap.
   std::deque<uint16_t> keptKeys_;

@@ -5,8 +5,9 @@
 #include <cstddef>
 
 #include "common/basic_text.h"
+#include "frame/carrier_loss.h"
 #include "frame/colour_codes.h"
-#include "frame/framework.h"
+#include "frame/console.h"
 
 namespace alms {
 namespace {
@@ -58,11 +59,10 @@ std::string Output::putLine(std::string_view text, const TextStyle& style, Posit
 
 std::string Output::write(std::string_view text, const TextStyle& style, Position at,
                           bool lineEnd) {
-  FrameState& st = fw_.state;
-  const CallerSession& s = fw_.session;
+  const CallerSession& s = session_;
 
-  if (at.row != 0) st.cursorRow = static_cast<int16_t>(at.row);
-  if (at.col != 0) st.cursorCol = static_cast<int16_t>(at.col);
+  if (at.row != 0) row_ = at.row;
+  if (at.col != 0) col_ = at.col;
   std::string converted = style.letterCase == LetterCase::upper   ? upperAscii(text)
                           : style.letterCase == LetterCase::lower ? lowerAscii(text)
                                                                   : std::string(text);
@@ -71,17 +71,16 @@ std::string Output::write(std::string_view text, const TextStyle& style, Positio
       converted, style.fg, style.bg, style.blink, style.colourCodes != ColourCodes::off,
       style.colourCodes == ColourCodes::echoed, s.colourMode);
 
-  st.cursorRow = static_cast<int16_t>(std::clamp<int>(st.cursorRow, 1, kLastRow));
-  st.cursorCol = static_cast<int16_t>(std::clamp<int>(st.cursorCol, 1, kLastCol));
+  row_ = std::clamp(row_, 1, kLastRow);
+  col_ = std::clamp(col_, 1, kLastCol);
 
   const int plainLength = static_cast<int>(forms.plain.size());
   if (style.centre && plainLength <= kLastCol)
-    st.cursorCol =
-        static_cast<int16_t>(kLastCol - plainLength > 1 ? (kLastCol - plainLength) / 2 : 1);
+    col_ = kLastCol - plainLength > 1 ? (kLastCol - plainLength) / 2 : 1;
 
   std::string out;
   if (s.ansiMode) {
-    out = "\x1b[" + std::to_string(st.cursorRow) + ";" + std::to_string(st.cursorCol) + "f";
+    out = "\x1b[" + std::to_string(row_) + ";" + std::to_string(col_) + "f";
     // An empty text only places the cursor: no colour is selected for it.
     if (!converted.empty()) out += s.colourMode ? forms.coloured : forms.plain;
     out += kReset;
@@ -89,67 +88,64 @@ std::string Output::write(std::string_view text, const TextStyle& style, Positio
     out = forms.plain;
   }
 
-  fw_.local.screen().moveCursor(st.cursorRow, st.cursorCol);
-  fw_.local.writeDevice(out);
+  local_.screen().moveCursor(row_, col_);
+  local_.writeDevice(out);
   if (style.beep) out += '\a';
   sendToCaller(out);
 
-  st.cursorCol = static_cast<int16_t>(std::min(st.cursorCol + plainLength, kLastCol));
+  col_ = std::min(col_ + plainLength, kLastCol);
   if (lineEnd) newLines(1);
 
-  fw_.local.screen().setAttribute(0x0F);
-  fw_.local.refresh();
+  local_.screen().setAttribute(0x0F);
+  local_.refresh();
   return converted;
 }
 
 void Output::newLines(int count, CallerScroll scroll) {
-  FrameState& st = fw_.state;
   if (count < 1) return;
   for (int i = 0; i < count; ++i) {
     sendToCaller(kLineEnd);
     writeLocal(kLineEnd);
-    ++st.cursorRow;
-    if (st.cursorRow > kLastRow) {
+    ++row_;
+    if (row_ > kLastRow) {
       if (scroll == CallerScroll::pending) sendToCaller(kLineEnd);
-      st.cursorRow = kLastRow;
+      row_ = kLastRow;
     }
   }
-  st.cursorCol = 1;
+  col_ = 1;
 }
 
 void Output::clearScreen(int bg) {
-  FrameState& st = fw_.state;
-  st.cursorRow = 1;
-  st.cursorCol = 1;
+  row_ = 1;
+  col_ = 1;
   // ESC[2J homes the cursor on a DOS ANSI driver but not on a VT100-style
   // terminal (xterm, PuTTY, most telnet clients): ESC[H homes it on both.
   const std::string clear =
-      ansiColour(15, foldBackground(bg), fw_.session.colourMode) + "\x1b[2J\x1b[H";
+      ansiColour(15, foldBackground(bg), session_.colourMode) + "\x1b[2J\x1b[H";
 
-  sendToCaller(fw_.session.ansiMode ? std::string_view(clear) : std::string_view("\f"));
-  fw_.local.screen().moveCursor(1, 1);
+  sendToCaller(session_.ansiMode ? std::string_view(clear) : std::string_view("\f"));
+  local_.screen().moveCursor(1, 1);
   writeLocal(clear + std::string(kLineEnd));
   // The local clear erased the status line; the session clock runs whether
   // or not it is drawn.
-  fw_.console.refreshStatus();
+  console_.refreshStatus();
 }
 
 void Output::clearToEol(Position at, int bg) {
   const int row = at.row, col = at.col;
   if (row < 1 || row > kLastRow || col < 1 || col > kLastCol) return;
-  FrameState& st = fw_.state;
-  const int16_t keptRow = st.cursorRow, keptCol = st.cursorCol;
-  const std::string clear = ansiColour(15, bg, fw_.session.colourMode) + "\x1b[0K";
+  const int keptRow = row_, keptCol = col_;
+  const std::string clear = ansiColour(15, bg, session_.colourMode) + "\x1b[0K";
 
   // No line end here: on row 23 it would scroll the local copy alone.
-  fw_.local.screen().moveCursor(row, col);
+  local_.screen().moveCursor(row, col);
   writeLocal(clear);
-  if (!fw_.session.localOnly && fw_.session.ansiMode) {
+  if (!session_.localOnly && session_.ansiMode) {
     putText("", {}, at);
     sendToCaller(clear);
   }
   putText("", {}, {keptRow, keptCol});
-  moveLocalCursor(st.cursorRow, st.cursorCol);
+  moveLocalCursor(row_, col_);
 }
 
 void Output::drawBox(Position topLeft, Position bottomRight, const BoxStyle& style,
@@ -171,7 +167,7 @@ void Output::drawBox(Position topLeft, Position bottomRight, const BoxStyle& sty
     std::string chars;
     int lastFg = 0;
     for (int c = fromCol; c <= toCol; ++c) {
-      const Cell cell = fw_.local.screen().cell(row, c);
+      const Cell cell = local_.screen().cell(row, c);
       chars += static_cast<char>(cell.ch);
       lastFg = cell.attr & 0x0F;
     }
@@ -204,23 +200,23 @@ void Output::drawBox(Position topLeft, Position bottomRight, const BoxStyle& sty
     shade(bottom + 1, left + 2, right + 2);
   }
 
-  if (style.fill) fw_.local.screen().setAttribute(pcAttribute(style.fill->fg, style.fill->bg));
+  if (style.fill) local_.screen().setAttribute(pcAttribute(style.fill->fg, style.fill->bg));
 }
 
 void Output::sendToCaller(std::string_view bytes) {
-  if (fw_.session.localOnly) return;
-  fw_.serial.sendText(bytes);
-  fw_.input.takeCarrierEvent();
+  if (session_.localOnly) return;
+  serial_.sendText(bytes);
+  carrier_.takeEvent();
 }
 
 void Output::writeLocal(std::string_view bytes) {
-  fw_.local.writeDevice(bytes);
-  fw_.local.refresh();
+  local_.writeDevice(bytes);
+  local_.refresh();
 }
 
 void Output::moveLocalCursor(int row, int col) {
-  fw_.local.screen().moveCursor(row, col);
-  fw_.local.refresh();
+  local_.screen().moveCursor(row, col);
+  local_.refresh();
 }
 
 }  // namespace alms

@@ -4,17 +4,32 @@
 #include <string>
 #include <string_view>
 
+#include "dropfile/caller_session.h"
 #include "frame/box_style.h"
 #include "frame/screen_position.h"
+#include "frame/serial.h"
 #include "frame/text_style.h"
+#include "platform/local_console.h"
 
 namespace alms {
 
-struct DoorFramework;
+class CarrierLoss;
+class Console;
 
 class Output {
  public:
-  explicit Output(DoorFramework& fw) : fw_(fw) {}
+  // The console's status line is redrawn after a clear; a lost carrier met
+  // while sending ends the session.
+  Output(const CallerSession& session, SerialService& serial, LocalConsole& local,
+         CarrierLoss& carrier, Console& console)
+      : session_(session), serial_(serial), local_(local), carrier_(carrier), console_(console) {}
+
+  // The caller's cursor (rows 1-23, columns 1-80): where the next text goes.
+  Position cursor() const { return {row_, col_}; }
+  void setCursor(Position at) {
+    row_ = at.row;
+    col_ = at.col;
+  }
 
   // Writes the text at the position (the cursor's by default). Returns the
   // text in the style's letter case.
@@ -42,7 +57,12 @@ class Output {
  private:
   std::string write(std::string_view text, const TextStyle& style, Position at, bool lineEnd);
 
-  DoorFramework& fw_;
+  const CallerSession& session_;
+  SerialService& serial_;
+  LocalConsole& local_;
+  CarrierLoss& carrier_;
+  Console& console_;
+  int row_ = 1, col_ = 1;
 };
 
 }  // namespace alms

@@ -7,7 +7,8 @@
 #include "common/basic_text.h"
 #include "dropfile/drop_files.h"
 #include "frame/colour_codes.h"
-#include "frame/framework.h"
+#include "frame/console.h"
+#include "frame/output.h"
 #include "platform/big_text.h"
 #include "platform/error_log.h"
 #include "platform/failure.h"
@@ -33,17 +34,17 @@ int centringBlanks(int length) {
 void SessionEnd::endSession(Mode mode) {
   ending_ = true;
   // A carrier lost while saying goodbye must not start a second session end.
-  fw_.serial.armCarrierEvent(false);
-  fw_.configFile.reset();
-  CallerSession& s = fw_.session;
-  Output& out = fw_.output;
+  serial_.armCarrierEvent(false);
+  what_.configFile.reset();
+  CallerSession& s = what_.session;
+  Output& out = output_;
 
-  if (fw_.commandLine.local) {
+  if (what_.commandLine.local) {
     out.writeLocal("\r\nReturning you to DOS\r\n");
   } else {
     if (mode == Mode::goodbye) {
       const bool ansi = s.ansiMode;
-      const std::string thanks = "Thank you for using ^" + fw_.live.productName + "^";
+      const std::string thanks = "Thank you for using ^" + what_.live.productName + "^";
       const std::string reloads = "Please wait while |" + trimBlanks(s.bbsName) + "| reloads.";
       auto lead = [&](const std::string& line) {
         if (ansi) return line;
@@ -58,16 +59,16 @@ void SessionEnd::endSession(Mode mode) {
       out.putLine(" ", {.fg = 15});
     }
     // The BBS gets the minutes as they stand now, not as last drawn.
-    fw_.console.updateSessionClock();
-    if (!writeBack(s, DropFileContext{fw_.env, fw_.clock})) {
-      fw_.local.setShown(true);
-      showBigError(fw_.local.screen(), "Error writing System File!!");
-      fw_.local.refresh();
-      delaySeconds(fw_.clock, 4);
+    console_.updateSessionClock();
+    if (!writeBack(s, DropFileContext{env_, clock_})) {
+      local_.setShown(true);
+      showBigError(local_.screen(), "Error writing System File!!");
+      local_.refresh();
+      delaySeconds(clock_, 4);
     }
   }
 
-  if (!s.localOnly) fw_.serial.closePort();
+  if (!s.localOnly) serial_.closePort();
   throw ProgramExit{0};
 }
 
@@ -85,33 +86,33 @@ std::string failureLine(int errorNumber, int location, std::string_view detail) 
 void SessionEnd::reportError(int errorNumber, int location) {
   ending_ = true;
   noteLastWords(failureLine(errorNumber, location));
-  fw_.serial.armCarrierEvent(false);
-  TextScreen& screen = fw_.local.screen();
+  serial_.armCarrierEvent(false);
+  TextScreen& screen = local_.screen();
   const std::string message = errorMessage(errorNumber);
 
   // A failure is shown even with the display off. The status line stays on
   // rows 24-25.
-  fw_.local.setShown(true);
+  local_.setShown(true);
   screen.clearRows(1, 23, 0x07);
   screen.setWindow(1, 25);
   bigText(screen, "ERROR!", "#", 8, 20, kErrorLetterAttribute);
   screen.putCells(20, 20, message, pcAttribute(28, 0));
   screen.putCells(20, 20 + static_cast<int>(message.size()), "  Aborting.......", kBrightWhite);
   screen.moveCursor(21, 1);
-  fw_.local.refresh();
+  local_.refresh();
 
-  const int64_t deadline = fw_.clock.monotonicMs() + kErrorPauseMs;
+  const int64_t deadline = clock_.monotonicMs() + kErrorPauseMs;
   for (;;) {
-    if (fw_.local.readKey()) break;
-    const int64_t remaining = deadline - fw_.clock.monotonicMs();
+    if (local_.readKey()) break;
+    const int64_t remaining = deadline - clock_.monotonicMs();
     if (remaining <= 0) break;
-    fw_.waiter.wait(-1, fw_.local.keyboardFd(), remaining);
+    waiter_.wait(-1, local_.keyboardFd(), remaining);
   }
 
-  appendErrorLog(fw_.env, fw_.clock, errorNumber, location);
+  appendErrorLog(env_, clock_, errorNumber, location);
   // The caller's line is released (a raw terminal restored) before the end.
   try {
-    fw_.serial.closePort();
+    serial_.closePort();
   } catch (const Failure&) {
   }
   throw ProgramExit{0};

@@ -4,16 +4,46 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+#include "common/item_reader.h"
+#include "dropfile/caller_session.h"
+#include "frame/command_line.h"
+#include "frame/serial.h"
+#include "frame/session_state.h"
 #include "platform/big_text.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/error_log.h"
+#include "platform/event_wait.h"
+#include "platform/local_console.h"
 
 namespace alms {
 
-struct DoorFramework;
+class Console;
+class Output;
+
+// What an orderly end closes: the configuration file, the drop file written
+// back, the caller's line.
+struct SessionEndings {
+  CallerSession& session;
+  const SessionState& live;
+  const CommandLine& commandLine;
+  std::optional<ItemReader>& configFile;
+};
 
 class SessionEnd {
  public:
-  explicit SessionEnd(DoorFramework& fw) : fw_(fw) {}
+  SessionEnd(SessionEndings what, SerialService& serial, Output& output, Console& console,
+             LocalConsole& local, Clock& clock, EventWait& waiter, const Environment& env)
+      : what_(what),
+        serial_(serial),
+        output_(output),
+        console_(console),
+        local_(local),
+        clock_(clock),
+        waiter_(waiter),
+        env_(env) {}
   enum class Mode { goodbye, quiet };
   // Says goodbye (or not), writes the drop file back, closes the port, then
   // throws ProgramExit.
@@ -31,7 +61,14 @@ class SessionEnd {
   void noteLastWords(std::string line);
 
  private:
-  DoorFramework& fw_;
+  SessionEndings what_;
+  SerialService& serial_;
+  Output& output_;
+  Console& console_;
+  LocalConsole& local_;
+  Clock& clock_;
+  EventWait& waiter_;
+  const Environment& env_;
   bool ending_ = false;
   std::string lastWords_;
 };

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "frame/framework.h"
-#include "platform/caller_line.h"
+#include "frame/carrier_loss.h"
+#include "frame/console.h"
+#include "frame/session_end.h"
 #include "platform/keys.h"
 
 namespace alms {
@@ -13,27 +14,28 @@ namespace {
 constexpr int32_t kDefaultTimeoutSeconds = 300;
 }  // namespace
 
-SessionWaitWatch::SessionWaitWatch(DoorFramework& fw, int64_t graceMs)
-    : fw_(fw), graceMs_(graceMs) {
+SessionWaitWatch::SessionWaitWatch(WatchedSession session, LocalConsole& local, Clock& clock,
+                                   EventWait& waiter, int64_t graceMs)
+    : session_(session), local_(local), clock_(clock), waiter_(waiter), graceMs_(graceMs) {
   const int32_t timeout =
-      fw.live.keyboardTimeout < 60 ? kDefaultTimeoutSeconds : fw.live.keyboardTimeout;
-  deadlineMs_ = fw.clock.monotonicMs() + 1000 * static_cast<int64_t>(timeout);
+      session.keyboardTimeout < 60 ? kDefaultTimeoutSeconds : session.keyboardTimeout;
+  deadlineMs_ = clock.monotonicMs() + 1000 * static_cast<int64_t>(timeout);
 }
 
 void SessionWaitWatch::pause(int64_t timeoutMs) {
   // Only F8 means anything here; other keys wait for no one and are dropped.
-  while (const std::optional<uint16_t> key = fw_.local.readKey()) {
-    if (*key == key::f8) fw_.console.handleSysopKey(*key);
+  while (const std::optional<uint16_t> key = local_.readKey()) {
+    if (*key == key::f8) session_.console.handleSysopKey(*key);
   }
-  const int64_t now = fw_.clock.monotonicMs();
-  const bool lost = hangupSeen() || (!fw_.session.localOnly && fw_.serial.carrierLost());
+  const int64_t now = clock_.monotonicMs();
+  const bool lost = session_.carrier.seen();
   if (lost && endingAtMs_ < 0) endingAtMs_ = now + graceMs_;
-  if (endingAtMs_ >= 0 && now >= endingAtMs_) fw_.input.handleCarrierLoss();
-  if (now >= deadlineMs_) fw_.ending.endSession(SessionEnd::Mode::goodbye);
+  if (endingAtMs_ >= 0 && now >= endingAtMs_) session_.carrier.endSession();
+  if (now >= deadlineMs_) session_.ending.endSession(SessionEnd::Mode::goodbye);
 
   int64_t ms = std::min(timeoutMs, deadlineMs_ - now);
   if (endingAtMs_ >= 0) ms = std::min(ms, endingAtMs_ - now);
-  fw_.waiter.wait(-1, fw_.local.keyboardFd(), std::max<int64_t>(ms, 1));
+  waiter_.wait(-1, local_.keyboardFd(), std::max<int64_t>(ms, 1));
 }
 
 }  // namespace alms

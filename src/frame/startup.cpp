@@ -190,7 +190,7 @@ void startSession(DoorFramework& fw) {
 
   s.timePenalty = 0;
   fw.live.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
-  fw.state.lastKeyTime = secondsOfDay(now);
+  fw.input.setLastKeyTime(secondsOfDay(now));
 
   s.irq = fw.commandLine.irqFromVariable ? readInt16(fw.env.get("IRQ")) : fw.commandLine.irq;
   if (fw.commandLine.fossil) s.useFossil = true;

@@ -126,7 +126,7 @@ TEST_F(ChatShellTest, ChatMinutesAreGivenBack) {
     EXPECT_EQ(session.timePenalty, -c.minutes) << c.seconds;
     fw.console.updateSessionClock();
     EXPECT_EQ(session.minutesLeftNow, session.minutesLeft - fw.live.minutesInDoor + c.minutes);
-    EXPECT_FALSE(fw.state.chatActive);
+    EXPECT_FALSE(fw.input.chatting());
   }
 }
 
@@ -166,7 +166,7 @@ TEST_F(ChatShellTest, F10DuringAChatDoesNothing) {
   EXPECT_EQ(count(sent(), "Sysop CHAT active"), 1);
   EXPECT_EQ(count(sent(), "Sysop CHAT ended"), 1);
   EXPECT_EQ(count(sent(), "Press"), 1);
-  EXPECT_FALSE(fw.state.chatActive);
+  EXPECT_FALSE(fw.input.chatting());
 }
 
 // With the display off the caller's screen is still kept, so the caller gets
@@ -215,7 +215,7 @@ TEST_F(ChatShellTest, RepaintKeepsEveryColourAndBlinking) {
   EXPECT_NE(repaint.find("\x1b[1;31;40m\x1b[5;31;40mX"), std::string::npos);
   EXPECT_NE(repaint.find("\x1b[1;33;44m\x1b[5;33;44mB"), std::string::npos);
   EXPECT_EQ(count(repaint, "\r\n"), 22);
-  EXPECT_EQ(fw.state.cursorRow, 23);
+  EXPECT_EQ(fw.output.cursor().row, 23);
 }
 
 TEST_F(ChatShellTest, BlinkingCellComesBackAfterAChat) {
@@ -235,8 +235,8 @@ TEST_F(ChatShellTest, InterruptedInputGoesOnWithItsTextAndPlace) {
   talk.callerTypes(0, "ab");
   talk.sysopPresses(2, {kF10});
   talk.sysopPresses(10, {kEsc, kEnter});
-  int16_t row = 0, col = 0;
-  talk.then(12, [&] { row = fw.state.cursorRow, col = fw.state.cursorCol; });
+  int row = 0, col = 0;
+  talk.then(12, [&] { row = fw.output.cursor().row, col = fw.output.cursor().col; });
   talk.callerTypes(12, "c\r");
   EXPECT_EQ(readLine(0).text, "abc");
   EXPECT_EQ(row, 5);
@@ -267,7 +267,7 @@ TEST_F(ChatShellTest, ShellSaysGoodbyeAndWelcomeBackThenRepaints) {
   env.set("SHELL", "/bin/true");
   fw.output.putText("caller text", {.fg = 15}, {5, 1});
   keys->pushKey(kEnter);
-  fw.state.lastKeyTime = 1;
+  fw.input.setLastKeyTime(1);
   fw.console.handleSysopKey(kF5);
   const size_t away = sent().find("Sysop has exited to DOS ...");
   const size_t back = sent().find("\x1b[3;25f\x1b[1;36;40mI'm back. Thanks for waiting!");
@@ -277,7 +277,7 @@ TEST_F(ChatShellTest, ShellSaysGoodbyeAndWelcomeBackThenRepaints) {
   EXPECT_NE(sentAfter(kClear).find("aller text"), std::string::npos);
   EXPECT_EQ(row(5).substr(0, 11), "caller text");
   EXPECT_EQ(local.screen().windowBottom(), 23);
-  EXPECT_EQ(fw.state.lastKeyTime, now());
+  EXPECT_EQ(fw.input.lastKeyTime(), now());
 }
 
 TEST_F(ChatShellTest, ShellDuringAChatComesBackIntoTheChat) {
@@ -291,7 +291,7 @@ TEST_F(ChatShellTest, ShellDuringAChatComesBackIntoTheChat) {
   EXPECT_EQ(chatRows, "Sysop CHAT active|ab ");
   EXPECT_EQ(count(sent(), "Sysop has exited to DOS"), 1);
   EXPECT_EQ(count(sent(), "Sysop CHAT ended"), 1);
-  EXPECT_FALSE(fw.state.chatActive);
+  EXPECT_FALSE(fw.input.chatting());
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(ConsoleTest, StatusLineLayout) {
   EXPECT_EQ(fw.live.minutesInDoor, 20);
   EXPECT_EQ(session.minutesUsed, 30);
   EXPECT_EQ(session.minutesLeftNow, 40);
-  EXPECT_FALSE(fw.state.helpLineShown);
+  EXPECT_FALSE(fw.console.helpLineShown());
   EXPECT_EQ(local.screen().windowBottom(), 23);
 }
 
@@ -167,7 +167,7 @@ TEST_F(ConsoleTest, HelpLineForOtherTypes) {
   session.pageBell = false;
   session.callerAlarm = true;
   console().toggleHelpLine();
-  EXPECT_TRUE(fw.state.helpLineShown);
+  EXPECT_TRUE(fw.console.helpLineShown());
   EXPECT_EQ(row(24),
             layout({{1,
                      "3  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     "
@@ -178,7 +178,7 @@ TEST_F(ConsoleTest, HelpLineForOtherTypes) {
           {{1,
             "  F3=Print[Y]  F4=Page[N]  F5=Shell  F7=Alarm[Y]  F8=Dump  F9=Display  F10=Chat"}}));
   console().toggleHelpLine();
-  EXPECT_FALSE(fw.state.helpLineShown);
+  EXPECT_FALSE(fw.console.helpLineShown());
   EXPECT_EQ(at(25, 60, 9), "HOME=Help");
 }
 
@@ -236,15 +236,15 @@ TEST_F(ConsoleTest, SwitchKeysFlipAndShowTheHelpLine) {
     console().handleSysopKey(c.key);
     EXPECT_FALSE(session.*c.flag);
     EXPECT_EQ(at(25, c.col, 1), "N");
-    EXPECT_TRUE(fw.state.helpLineShown);
+    EXPECT_TRUE(fw.console.helpLineShown());
   }
 }
 
 TEST_F(ConsoleTest, HomeTogglesTheHelpLine) {
   console().handleSysopKey(kHome);
-  EXPECT_TRUE(fw.state.helpLineShown);
+  EXPECT_TRUE(fw.console.helpLineShown());
   console().handleSysopKey(kHome);
-  EXPECT_FALSE(fw.state.helpLineShown);
+  EXPECT_FALSE(fw.console.helpLineShown());
 }
 
 TEST_F(ConsoleTest, ExitMarkKeys) {
@@ -311,12 +311,12 @@ TEST_F(ConsoleTest, F5ShellGivesTheScreenBackAsItWas) {
   fw.output.putText("caller text", {.fg = 15}, {5, 1});
   console().refreshStatus();
   const TextScreen::Cells before = local.screen().cells();
-  fw.state.lastKeyTime = 1;
+  fw.input.setLastKeyTime(1);
   keys->pushKey(13);  // past the "I'm back" prompt
   EXPECT_TRUE(console().handleSysopKey(0x3F00));
   EXPECT_TRUE(local.screen().cells() == before);
   EXPECT_EQ(local.screen().windowBottom(), 23);
-  EXPECT_EQ(fw.state.lastKeyTime, now());
+  EXPECT_EQ(fw.input.lastKeyTime(), now());
 }
 
 TEST_F(ConsoleTest, OtherKeysAreNotSysopKeys) {

@@ -103,8 +103,8 @@ TEST_F(DisplayTest, TextLinesGoOutWithAZeroByteAndTheLocalCopyInBrightWhite) {
   EXPECT_EQ(row(1).substr(0, 6), "first ");
   EXPECT_EQ(row(2).substr(0, 7), "second ");
   EXPECT_EQ(local.screen().cell(1, 1), (Cell{'f', 0x0F}));
-  EXPECT_EQ(fw.state.cursorRow, 4);
-  EXPECT_EQ(fw.state.cursorCol, 1);
+  EXPECT_EQ(fw.output.cursor().row, 4);
+  EXPECT_EQ(fw.output.cursor().col, 1);
 }
 
 TEST_F(DisplayTest, ControlZEndsATextFile) {
@@ -122,8 +122,7 @@ TEST_F(DisplayTest, ModeOneClearsFirstModeTwoWritesThroughPutText) {
   EXPECT_EQ(sent().substr(0, 17), E + "[1;37;40m" + E + "[2J" + E + "[H");
 
   sent().clear();
-  fw.state.cursorRow = 5;
-  fw.state.cursorCol = 3;
+  fw.output.setCursor({5, 3});
   session.localDisplay = false;  // the caller still gets the lines
   fw.display.showTextFile("TEXT", Display::Then::nothing, Display::Layout::asText);
   EXPECT_EQ(sent(), E + "[1;1f" + E + "[0m" + E + "[1;1f" + E + "[1;37;40mone" + E + "[0m" + E +
@@ -146,7 +145,7 @@ TEST_F(DisplayTest, PositionedAnsiFileIsSentAsOneBlock) {
     write("ART", c.bytes);
     fw.display.showTextFile("ART", Display::Then::nothing, Display::Layout::overScreen);
     EXPECT_EQ(sent(), E + "[1;1f" + E + "[0m" + c.joined + Z) << c.bytes;
-    EXPECT_EQ(fw.state.cursorRow, c.rows);
+    EXPECT_EQ(fw.output.cursor().row, c.rows);
   }
 }
 
@@ -159,7 +158,7 @@ TEST_F(DisplayTest, PositionsAloneDoNotMakeAPositionedFile) {
 TEST_F(DisplayTest, PositionedFileRowStaysInTheCallerArea) {
   write("ART", "\x1b[s" + numberedLines(40));
   fw.display.showTextFile("ART", Display::Then::nothing, Display::Layout::overScreen);
-  EXPECT_EQ(fw.state.cursorRow, 23);
+  EXPECT_EQ(fw.output.cursor().row, 23);
   EXPECT_EQ(count(sent(), Z), 1);
 }
 

@@ -42,7 +42,7 @@ TEST_F(InputTest, TypedTextEndsWithEnterAndALineEnd) {
   EXPECT_EQ(text(), "hello");
   EXPECT_EQ(caller.sent.substr(caller.sent.size() - 2), "\r\n");
   EXPECT_EQ(row(1).substr(0, 6), "hello ");
-  EXPECT_EQ(fw.state.cursorRow, 2);
+  EXPECT_EQ(fw.output.cursor().row, 2);
 }
 
 TEST_F(InputTest, CallerBytesTable) {
@@ -121,7 +121,7 @@ TEST_F(InputTest, WrapsAtTheLastSpaceAtColumnEighty) {
   EXPECT_EQ(text(), kThirteenHellos + "world");
   EXPECT_EQ(row(1).substr(72, 8), "hello   ");
   EXPECT_EQ(row(2).substr(0, 6), "world ");
-  EXPECT_EQ(fw.state.cursorRow, 3);
+  EXPECT_EQ(fw.output.cursor().row, 3);
 }
 
 TEST_F(InputTest, BackspaceReturnsIntoTheWrappedLine) {
@@ -141,8 +141,8 @@ TEST_F(InputTest, EmptyContinuationLineBackspacesToThePreviousEnd) {
   readLine(0, false, 2);
   EXPECT_TRUE(answer.timedOut);
   EXPECT_EQ(caller.sent.find('\b'), std::string::npos);  // nothing to rub out
-  EXPECT_EQ(fw.state.cursorRow, 1);
-  EXPECT_EQ(fw.state.cursorCol, 80);
+  EXPECT_EQ(fw.output.cursor().row, 1);
+  EXPECT_EQ(fw.output.cursor().col, 80);
 }
 
 TEST_F(InputTest, NoSpaceMeansNoWrapAndTheColumnStaysAtEighty) {
@@ -189,11 +189,11 @@ TEST_F(InputTest, SysopKeysActDuringTheWait) {
   readLine();
   EXPECT_EQ(text(), "ok");
   EXPECT_TRUE(session.printerOn);
-  EXPECT_EQ(fw.state.lastKeyCode, kF3);
+  EXPECT_EQ(fw.input.lastKeyCode(), kF3);
 }
 
 TEST_F(InputTest, EscapeDuringChatEndsTheLineAtOnce) {
-  fw.state.chatActive = true;
+  fw.input.setChatting(true);
   caller.type("ab");
   caller.input.push_back(-1);
   caller.input.push_back(-1);
@@ -457,7 +457,7 @@ TEST_F(InputTest, DetectAnsiInALocalSessionSendsNothing) {
 
 TEST_F(InputTest, PressEnterPlainBytes) {
   session.ansiMode = false;
-  fw.state.cursorRow = 5;
+  fw.output.setCursor({5, fw.output.cursor().col});
   caller.type("x");
   answer = fw.input.pressEnter();
   EXPECT_EQ(caller.sent, "\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue \r\n");
@@ -466,7 +466,7 @@ TEST_F(InputTest, PressEnterPlainBytes) {
 
 TEST_F(InputTest, PressEnterOrExitPlainBytesKeepTheKey) {
   session.ansiMode = false;
-  fw.state.cursorRow = 5;
+  fw.output.setCursor({5, fw.output.cursor().col});
   caller.type("E");
   answer = fw.input.pressEnterOrExit();
   EXPECT_EQ(caller.sent,
@@ -475,15 +475,14 @@ TEST_F(InputTest, PressEnterOrExitPlainBytesKeepTheKey) {
 }
 
 TEST_F(InputTest, PressEnterWithAnsiCentresOnRow23AndRestoresTheCursor) {
-  fw.state.cursorRow = 5;
-  fw.state.cursorCol = 7;
+  fw.output.setCursor({5, 7});
   caller.type("\r");
   fw.input.pressEnter();
   EXPECT_NE(caller.sent.find(E + "[23;26f"), std::string::npos);
   EXPECT_NE(caller.sent.find("ENTER"), std::string::npos);
   EXPECT_EQ(caller.sent.find("\r\n"), std::string::npos);
-  EXPECT_EQ(fw.state.cursorRow, 5);
-  EXPECT_EQ(fw.state.cursorCol, 7);
+  EXPECT_EQ(fw.output.cursor().row, 5);
+  EXPECT_EQ(fw.output.cursor().col, 7);
   EXPECT_EQ(row(23), std::string(80, ' '));
 }
 

@@ -21,8 +21,8 @@ class OutputTest : public ::testing::Test, public test::FrameFixture {
 TEST_F(OutputTest, EmptyTextOnlyMovesBothCursors) {
   out().putText("", {.fg = 15}, {5, 10});
   EXPECT_EQ(sent(), E + "[5;10f" + E + "[0m");
-  EXPECT_EQ(fw.state.cursorRow, 5);
-  EXPECT_EQ(fw.state.cursorCol, 10);
+  EXPECT_EQ(fw.output.cursor().row, 5);
+  EXPECT_EQ(fw.output.cursor().col, 10);
   EXPECT_EQ(local.screen().cursorRow(), 5);
   EXPECT_EQ(local.screen().cursorCol(), 10);
 }
@@ -47,7 +47,7 @@ TEST_F(OutputTest, CallerBytesByTerminalMode) {
     session.localOnly = c.localOnly;
     out().putText("Hi @there@", {.fg = 12, .colourCodes = ColourCodes::on}, {3, 5});
     EXPECT_EQ(sent(), c.expected) << c.ansi << "/" << c.colour << "/" << c.localOnly;
-    EXPECT_EQ(fw.state.cursorCol, 13);
+    EXPECT_EQ(fw.output.cursor().col, 13);
   }
 }
 
@@ -55,8 +55,8 @@ TEST_F(OutputTest, BeepGoesToTheCallerOnlyAndLineEndFollows) {
   session.ansiMode = false;
   out().putLine("Hi", {.fg = 15, .beep = true}, {4, 1});
   EXPECT_EQ(sent(), "Hi\a\r\n");
-  EXPECT_EQ(fw.state.cursorRow, 5);
-  EXPECT_EQ(fw.state.cursorCol, 1);
+  EXPECT_EQ(fw.output.cursor().row, 5);
+  EXPECT_EQ(fw.output.cursor().col, 1);
   EXPECT_EQ(row(4).substr(0, 3), "Hi ");
 }
 
@@ -84,9 +84,9 @@ TEST_F(OutputTest, CursorClampingAndContinuation) {
   EXPECT_EQ(sent().substr(0, 8), E + "[23;13f");
   EXPECT_EQ(row(23).substr(9, 5), "abcde");
   out().putText("0123456789", {.fg = 15}, {5, 75});
-  EXPECT_EQ(fw.state.cursorCol, 80);
+  EXPECT_EQ(fw.output.cursor().col, 80);
   out().putText("x", {.fg = 15}, {-4, 200});
-  EXPECT_EQ(fw.state.cursorRow, 1);
+  EXPECT_EQ(fw.output.cursor().row, 1);
 }
 
 TEST_F(OutputTest, CentringUsesThePlainLength) {
@@ -95,10 +95,10 @@ TEST_F(OutputTest, CentringUsesThePlainLength) {
     int column;
   } cases[] = {{79, 1}, {80, 1}, {78, 1}, {70, 5}, {1, 39}, {81, 7}};
   for (const auto& c : cases) {
-    fw.state.cursorCol = 7;
+    fw.output.setCursor({fw.output.cursor().row, 7});
     out().putText(std::string(static_cast<std::size_t>(c.length), 'x'), {.fg = 15, .centre = true},
                   {2, 0});
-    EXPECT_EQ(fw.state.cursorCol, std::min(80, c.column + c.length)) << c.length;
+    EXPECT_EQ(fw.output.cursor().col, std::min(80, c.column + c.length)) << c.length;
   }
   sent().clear();
   out().putText("@abc@", {.fg = 15, .centre = true, .colourCodes = ColourCodes::on},
@@ -146,8 +146,8 @@ TEST_F(OutputTest, NewLinesScrollAtTheLastRow) {
   sent().clear();
   out().newLines(1);
   EXPECT_EQ(sent(), "\r\n\r\n");  // one more CR LF past row 23
-  EXPECT_EQ(fw.state.cursorRow, 23);
-  EXPECT_EQ(fw.state.cursorCol, 1);
+  EXPECT_EQ(fw.output.cursor().row, 23);
+  EXPECT_EQ(fw.output.cursor().col, 1);
   EXPECT_EQ(row(22).substr(0, 4), "last");
   EXPECT_EQ(row(21).substr(0, 3), "top");
 
@@ -157,10 +157,10 @@ TEST_F(OutputTest, NewLinesScrollAtTheLastRow) {
   EXPECT_EQ(row(20).substr(0, 4), "last");
 
   sent().clear();
-  fw.state.cursorRow = 5;
+  fw.output.setCursor({5, fw.output.cursor().col});
   out().newLines(2);
   EXPECT_EQ(sent(), "\r\n\r\n");
-  EXPECT_EQ(fw.state.cursorRow, 7);
+  EXPECT_EQ(fw.output.cursor().row, 7);
 
   sent().clear();
   session.localOnly = true;
@@ -176,11 +176,11 @@ TEST_F(OutputTest, ClearScreenFoldsTheBackground) {
                {27, "[1;37;46m"}, {40, "[1;37;40m"}, {7, "[1;37;47m"}};
   for (const auto& c : cases) {
     sent().clear();
-    fw.state.cursorRow = 9;
+    fw.output.setCursor({9, fw.output.cursor().col});
     out().clearScreen(c.bg);
     EXPECT_EQ(sent(), E + c.selection + E + "[2J" + E + "[H") << c.bg;
-    EXPECT_EQ(fw.state.cursorRow, 1);
-    EXPECT_EQ(fw.state.cursorCol, 1);
+    EXPECT_EQ(fw.output.cursor().row, 1);
+    EXPECT_EQ(fw.output.cursor().col, 1);
   }
 }
 
@@ -215,8 +215,8 @@ TEST_F(OutputTest, ClearToEolPositionsTheCallerAndKeepsTheCursor) {
             E + "[7;4f" + E + "[0m" + E + "[1;37;44m" + E + "[0K" + E + "[12;30f" + E + "[0m");
   EXPECT_EQ(row(7).substr(0, 5), "abc  ");
   EXPECT_EQ(at(7, 4).attr, 0x1F);
-  EXPECT_EQ(fw.state.cursorRow, 12);
-  EXPECT_EQ(fw.state.cursorCol, 30);
+  EXPECT_EQ(fw.output.cursor().row, 12);
+  EXPECT_EQ(fw.output.cursor().col, 30);
   EXPECT_EQ(local.screen().cursorRow(), 12);
   EXPECT_EQ(local.screen().cursorCol(), 30);
 }

@@ -174,7 +174,7 @@ TEST_F(StartupTest, RemoteDoorSysSession) {
   EXPECT_FALSE(session.localOnly);
   EXPECT_EQ(session.timePenalty, 0);
   EXPECT_EQ(fw.live.doorStartMinute, 9 * 60 + 15);
-  EXPECT_EQ(fw.state.lastKeyTime, now());
+  EXPECT_EQ(fw.input.lastKeyTime(), now());
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].port, 1);
   EXPECT_FALSE(opens[0].fossil);

@@ -15,7 +15,7 @@ namespace {
 
 class Utf8Input : public ::testing::Test, public test::SessionFixture {
  protected:
-  void readLine() { fw.input.getInput(0, 0, 10, 0, 0, "", 11, 0, 1, 1, 1); }
+  std::string readLine() { return fw.input.getInput({.at = {1, 1}}, {}).text; }
   void speakUtf8() {
     fw.commandLine.utf8 = true;
     fw.serial.attach(alms::speakUtf8(std::make_unique<test::KeptLine>(caller)));
@@ -25,8 +25,7 @@ class Utf8Input : public ::testing::Test, public test::SessionFixture {
 TEST_F(Utf8Input, AnAccentedNameIsTakenAsCp437) {
   speakUtf8();
   caller.type("Jos\xc3\xa9 \xe2\x82\xac\xe2\x95\x94\r");
-  readLine();
-  EXPECT_EQ(fw.state.inputText, "Jos\x82 \xc9");
+  EXPECT_EQ(readLine(), "Jos\x82 \xc9");
   EXPECT_NE(caller.sent.find("\xc3\xa9"), std::string::npos);
   EXPECT_NE(caller.sent.find("\xe2\x95\x94"), std::string::npos);
   EXPECT_EQ(caller.sent.find('\x82'), std::string::npos);
@@ -36,8 +35,7 @@ TEST_F(Utf8Input, AnAccentedNameIsTakenAsCp437) {
 
 TEST_F(Utf8Input, WithoutTheWordBytesBeyondAsciiStayIgnored) {
   caller.type("Jos\x82\xc3\xa9!\r");
-  readLine();
-  EXPECT_EQ(fw.state.inputText, "Jos!");
+  EXPECT_EQ(readLine(), "Jos!");
 }
 
 }  // namespace
