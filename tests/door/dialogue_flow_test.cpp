@@ -3,6 +3,7 @@
 // key waiting on the local keyboard ends an ANSI display) before its ENTER.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -22,14 +23,18 @@ using test::writeFile;
 class DialogueFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    writeFile(
-        "ALMSG.CFG",
-        "DOOR.SYS\r\nTest BBS\r\nDana\r\nReyes\r\n0\r\nY\r\nY\r\nY\r\nY\r\nY\r\n1\r\nLPT1\r\n");
+    configure(1);
     writeFile("ALMSG.LET", "Check body.\r\n");
     writeFile("CREDIT.LET", "Card body.\r\n");
     writeFile("PRICEG", "\x1b[1;33mPrices\x1b[0m\r\n");
     f_.env.set("ALMS_LPT1", dir_ / "printer.out");
     f_.fw.commandLine = parseCommandLine("ALMSG.CFG LOCAL");
+  }
+
+  void configure(int letterCopies) {
+    writeFile("ALMSG.CFG",
+              "DOOR.SYS\r\nTest BBS\r\nDana\r\nReyes\r\n0\r\nY\r\nY\r\nY\r\nY\r\nY\r\n" +
+                  std::to_string(letterCopies) + "\r\nLPT1\r\n");
   }
 
   void keys(std::string_view text) {
@@ -108,6 +113,26 @@ TEST_F(DialogueFlow, CheckPledgeAfterABadAmount) {
   const std::string letter = readFile(dir_ / "printer.out");
   EXPECT_NE(letter.find("you pledged to contribute $05.00 to Local."), std::string::npos);
   EXPECT_NE(letter.find("personal check or money order.\r\nCheck body.\r\n"), std::string::npos);
+}
+
+// Item 11 asks for two copies: the printer gets the same letter twice.
+TEST_F(DialogueFlow, TwoLetterCopiesPrintTheLetterTwice) {
+  configure(2);
+  keys("\r \ry");
+  keys("ann\rlee\r2 elm\rkeene\rnh\r03431\r555\r");
+  keys("y");
+  keys("n");     // no card: the check page
+  keys("\r");    // check page ENTER
+  keys(" \r");   // price list
+  keys("10\r");  // amount
+  keys("\r\r");  // address, closing
+  run();
+  const std::string printed = readFile(dir_ / "printer.out");
+  ASSERT_EQ(printed.size() % 2, 0u);
+  const std::string first = printed.substr(0, printed.size() / 2);
+  EXPECT_EQ(printed.substr(printed.size() / 2), first);
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\f'), 1);
+  EXPECT_NE(first.find("you pledged to contribute $10.00 to Local."), std::string::npos);
 }
 
 }  // namespace

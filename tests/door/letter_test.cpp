@@ -92,10 +92,6 @@ TEST(Letter, EmptyTemplateEndsAfterTheHead) {
                 "\f\r\n");
 }
 
-TEST(Letter, TwoCopiesAreIdentical) {
-  EXPECT_EQ(letterFor(cardPledge(), "Body\r\n"), letterFor(cardPledge(), "Body\r\n"));
-}
-
 TEST(Letter, EmptyCardNameLeavesTwoBlanksBeforeTheNumberSign) {
   const std::string letter = letterFor(cardPledge(), "", "");
   EXPECT_NE(letter.find("\r\n  Your method of payment is with  # 4111-1111\r\n"),

@@ -87,11 +87,11 @@ TEST(DoorHangup, CallerOnStandardIoHangsUp) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   EXPECT_NE(door.console().screenText().find("Carrier lost"), std::string::npos)
       << door.console().screenText();
+  // Written back whole: every line of the BBS's file, the caller's still his.
   const std::string after = readFile(dir + "/DOOR.SYS");
-  EXPECT_FALSE(after.empty());
+  EXPECT_EQ(countLines(after), countLines(before));
   EXPECT_NE(after.find("JOHN CALLER\r\n"), std::string::npos);
   EXPECT_EQ(readFile(dir + "/donor.dat"), "");
-  (void)before;
 }
 
 // A BBS or the system ending the door (SIGTERM) in a local session: the

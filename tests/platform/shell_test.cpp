@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include <vector>
 
@@ -34,10 +38,32 @@ TEST(SysopShell, TerminalHandedOverAndBack) {
   }
 }
 
-// Without a sysop terminal the shell reads end of file and ends at once.
+int openDescriptors() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator{}));
+}
+
+// Without a sysop terminal the default shell reads end of file and ends at
+// once, and the door keeps no descriptor of it.
 TEST(SysopShell, DefaultShellWithoutTerminal) {
   HeadlessTerminal terminal;
+  const int before = openDescriptors();
   runSysopShell(terminal, Environment());
+  EXPECT_EQ(openDescriptors(), before);
+}
+
+// Without a sysop terminal the shell is given /dev/null, never the door's
+// own standard input and output (they may be the caller's line).
+TEST(SysopShell, WithoutTerminalTheShellHasNullDevice) {
+  test::ScratchDir dir;
+  dir.write("shell",
+            "#!/bin/sh\nlinks=$(for fd in 0 1 2; do readlink /proc/$$/fd/$fd; done)\n"
+            "echo \"$links\" >\"$(dirname \"$0\")/mark\"\n");
+  ASSERT_EQ(chmod((dir / "shell").c_str(), 0755), 0);
+  HeadlessTerminal terminal;
+  runSysopShell(terminal,
+                Environment(std::map<std::string, std::string>{{"SHELL", dir / "shell"}}));
+  EXPECT_EQ(dir.read("mark"), "/dev/null\n/dev/null\n/dev/null\n");
 }
 
 // The shell talks on the sysop's terminal, whatever the door's own stdio is.
