@@ -8,13 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
 namespace alms::e2e {
-
-namespace fs = std::filesystem;
 
 DoorProcess::DoorProcess(const DoorRun& run, const RunConditions& conditions) {
   std::vector<std::string> envText = {"PATH=/usr/bin:/bin", "HOME=/tmp", "TERM=xterm"};
@@ -123,19 +120,6 @@ int DoorProcess::waitExit(std::chrono::milliseconds limit) {
       },
       limit);
   return exited_ ? status_ : -1;
-}
-
-std::string makeWorkDir(const std::string& name, bool withDemoFiles) {
-  fs::path dir = fs::temp_directory_path() / ("alms_e2e_" + std::to_string(getpid()) + "_" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  if (withDemoFiles) {
-    for (const auto& entry : fs::directory_iterator(ALMS_DEMO_DIR)) {
-      if (entry.path().filename() == "README.md") continue;
-      fs::copy(entry.path(), dir / entry.path().filename());
-    }
-  }
-  return dir.string();
 }
 
 }  // namespace alms::e2e

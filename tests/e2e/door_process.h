@@ -11,6 +11,7 @@
 
 #include "pty_terminal.h"
 #include "support/scratch_files.h"
+#include "work_dir.h"
 
 namespace alms::e2e {
 
@@ -72,8 +73,6 @@ class DoorProcess {
   int status_ = -1;
 };
 
-// A fresh working directory with the demo BBS files copied into it.
-std::string makeWorkDir(const std::string& name, bool withDemoFiles = true);
 using test::readFile;
 using test::writeFile;
 
