@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "door_process.h"
+#include "pledge_pages.h"
 #include "socket_caller.h"
 
 namespace alms::e2e {
@@ -92,19 +93,9 @@ TEST_F(Door32Telnet, CallerOnTheHandedSocketMakesAPledge) {
   // it still are, even with the pair split across writes.
   caller_.type("ja\xff");
   caller_.type("\xffne\r\n");
-  answer("   Last Name:  ", "donor\r\n");
-  answer("     Address:  ", "12 quay st\r\n");
-  answer("        City:  ", "portsmouth\r\n");
-  answer("       State:  ", "nh\r\n");
-  answer("         Zip:  ", "03801\r\n");
-  answer("     Phone #:  ", "555-0100\r\n");
-  answer("Is the above information correct? (Y/n) ", "y");
-  answer("Would you like to use a credit card? (Y/n) ", "n");
-  answer("Press <ENTER> to continue:", "\r\n");
-  answer("Press (", "\r\n");
-  answer("Enter the amount you wish to donate: ", "40\r\n");
-  answer("Press <ENTER> to continue:", "\r\n");
-  answer("Press <ENTER> to continue:", "\r\n");
+  answerPages(pagesFrom(pledgePages({.amount = "40", .enter = "\r\n"}), "   Last Name:  "),
+              [&](const Page& page) { answer(page.prompt, page.keys); });
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(expect("reloads."));
   EXPECT_EQ(door_->waitExit(), 0);
 

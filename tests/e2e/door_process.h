@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pty_process.h"
 #include "pty_terminal.h"
 #include "support/scratch_files.h"
 #include "work_dir.h"
@@ -43,13 +44,14 @@ struct RunConditions {
 class DoorProcess {
  public:
   explicit DoorProcess(const DoorRun& run, const RunConditions& conditions = {});
-  ~DoorProcess();
 
   PtyTerminal& caller() { return caller_; }
   PtyTerminal& console() { return console_; }
 
   // Pumps both terminals until the predicate holds or the time runs out.
-  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+  bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    return process_.waitFor(done, limit);
+  }
   bool waitForCallerText(const std::string& text,
                          std::chrono::milliseconds limit = std::chrono::seconds(15));
   bool waitForConsoleText(const std::string& text,
@@ -59,18 +61,17 @@ class DoorProcess {
   bool expectCallerBytes(const std::string& text,
                          std::chrono::milliseconds limit = std::chrono::seconds(15));
   // Waits for the program to end; its exit status, or -1 on time-out.
-  int waitExit(std::chrono::milliseconds limit = std::chrono::seconds(20));
-  bool exited() const { return exited_; }
-  pid_t pid() const { return pid_; }
+  int waitExit(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    return process_.waitExit(limit);
+  }
+  bool exited() const { return process_.exited(); }
+  pid_t pid() const { return process_.pid(); }
 
  private:
-  void reap();
   PtyTerminal caller_;
   PtyTerminal console_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
+  PtyProcess process_;
   size_t callerOffset_ = 0;
-  int status_ = -1;
 };
 
 using test::readFile;

@@ -7,38 +7,16 @@
 #include <vector>
 
 #include "door_process.h"
+#include "pledge_pages.h"
 
 namespace alms::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Page {
-  const char* prompt;
-  const char* keys;
-};
-
 // A check pledge, page by page, as the caller sees and answers it.
-const std::vector<Page> kCheckPledge = {
-    {"Press (", "\r"},  // title
-    {"Press (", "\r"},  // price list
-    {"Do you wish to continue with your donation? (Y/n) ", "y"},
-    {"  First Name:  ", "jane\r"},
-    {"   Last Name:  ", "donor\r"},
-    {"     Address:  ", "12 quay st\r"},
-    {"        City:  ", "portsmouth\r"},
-    {"       State:  ", "nh\r"},
-    {"         Zip:  ", "03801\r"},
-    {"     Phone #:  ", "555-0100\r"},
-    {"Is the above information correct? (Y/n) ", "y"},
-    {"Would you like to use a credit card? (Y/n) ", "n"},
-    {"Press <ENTER> to continue:", "\r"},  // check notice
-    {"Press (", "\r"},                     // price list again
-    {"Enter the amount you wish to donate: ", "25\r"},
-    {"Press <ENTER> to continue:", "\r"},  // address page
-    {"Press <ENTER> to continue:", "\r"},  // closing page
-};
-constexpr size_t kAmountPage = 14;
+const Pages kCheckPledge = pledgePages();
+const size_t kAmountPage = pageOf(kCheckPledge, "Enter the amount you wish to donate: ");
 
 struct HangUpCase {
   const char* name;

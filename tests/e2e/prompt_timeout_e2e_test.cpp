@@ -9,6 +9,7 @@
 #include <string>
 
 #include "door_process.h"
+#include "pledge_pages.h"
 
 namespace alms::e2e {
 namespace {
@@ -35,15 +36,13 @@ TEST(CallerPromptTimeout, DetailsPromptAsksAgainAndStoresWhatIsTypedAfter) {
                             {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"}},
                            CallerWiring::stdio});
 
-  const std::pair<const char*, const char*> before[] = {
-      {"Press (", "\r"},
-      {"Press (", "\r"},
-      {"Do you wish to continue with your donation? (Y/n) ", "y"},
+  const Pages pages = pledgePages();
+  const auto answer = [&](const Page& page) {
+    ASSERT_TRUE(door.expectCallerBytes(page.prompt)) << door.caller().screenText();
+    door.caller().type(page.keys);
   };
-  for (const auto& [prompt, keys] : before) {
-    ASSERT_TRUE(door.expectCallerBytes(prompt)) << door.caller().screenText();
-    door.caller().type(keys);
-  }
+  answerPages(Pages(pages.begin(), pages.begin() + 3), answer);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   ASSERT_TRUE(door.expectCallerBytes("  First Name:  ")) << door.caller().screenText();
   // Half an answer, then silence past the prompt's 60 seconds.
   door.caller().type("ja");
@@ -51,28 +50,9 @@ TEST(CallerPromptTimeout, DetailsPromptAsksAgainAndStoresWhatIsTypedAfter) {
                                                          << door.caller().screenText();
   EXPECT_EQ(door.caller().screenText().find("-1"), std::string::npos);
 
-  const std::pair<const char*, const char*> after[] = {
-      {nullptr, "jane\r"},
-      {"   Last Name:  ", "donor\r"},
-      {"     Address:  ", "12 quay st\r"},
-      {"        City:  ", "portsmouth\r"},
-      {"       State:  ", "nh\r"},
-      {"         Zip:  ", "03801\r"},
-      {"     Phone #:  ", "555-0100\r"},
-      {"Is the above information correct? (Y/n) ", "y"},
-      {"Would you like to use a credit card? (Y/n) ", "n"},
-      {"Press <ENTER> to continue:", "\r"},
-      {"Press (", "\r"},
-      {"Enter the amount you wish to donate: ", "25\r"},
-      {"Press <ENTER> to continue:", "\r"},
-      {"Press <ENTER> to continue:", "\r"},
-  };
-  for (const auto& [prompt, keys] : after) {
-    if (prompt) {
-      ASSERT_TRUE(door.expectCallerBytes(prompt)) << door.caller().screenText();
-    }
-    door.caller().type(keys);
-  }
+  door.caller().type("jane\r");
+  answerPages(pagesFrom(pages, "   Last Name:  "), answer);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   ASSERT_EQ(door.waitExit(), 0);
   const std::string donor = readFile(dir + "/donor.dat");
   EXPECT_NE(donor.find("\r\n\"JANE\"\r\n\"DONOR\"\r\n"), std::string::npos) << donor;

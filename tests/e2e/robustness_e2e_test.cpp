@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "door_process.h"
+#include "pledge_pages.h"
 
 namespace alms::e2e {
 namespace {
@@ -82,32 +83,8 @@ void answer(DoorProcess& door, const std::string& prompt, const std::string& key
 
 // From the title to the amount; the pages after it are left to the test.
 void pledgeUpToTheAmount(DoorProcess& door, const std::string& amount) {
-  const std::pair<const char*, std::string> steps[] = {
-      {"Press (", "\r"},
-      {"Press (", "\r"},
-      {"Do you wish to continue with your donation? (Y/n) ", "y"},
-      {"  First Name:  ", "jane\r"},
-      {"   Last Name:  ", "donor\r"},
-      {"     Address:  ", "12 quay st\r"},
-      {"        City:  ", "portsmouth\r"},
-      {"       State:  ", "nh\r"},
-      {"         Zip:  ", "03801\r"},
-      {"     Phone #:  ", "603-555-0100\r"},
-      {"Is the above information correct? (Y/n) ", "y"},
-      {"Would you like to use a credit card? (Y/n) ", "y"},
-      {"Select Desired Credit Card : ", "v\r"},
-      {"Press <ENTER> to continue: ", "\r"},
-      {"           Name:  ", "jane q donor\r"},
-      {"    Card Number:  ", "4111-1111-1111-1111\r"},
-      {"Expiration Date:  ", "11/29"},
-      {"Is the above information correct? (Y/n) ", "y"},
-      {"Press (", "\r"},
-      {"Enter the amount you wish to donate: ", amount + "\r"},
-  };
-  for (const auto& [prompt, keys] : steps) {
-    answer(door, prompt, keys);
-    if (::testing::Test::HasFatalFailure()) return;
-  }
+  answerPages(upToTheAmount(pledgePages({.card = true, .amount = amount, .phone = "603-555-0100"})),
+              [&](const Page& page) { answer(door, page.prompt, page.keys); });
 }
 
 // Whether the door stores the pledge as soon as the amount is taken, or

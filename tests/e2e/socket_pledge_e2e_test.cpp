@@ -9,6 +9,7 @@
 #include <string>
 
 #include "door_process.h"
+#include "pledge_pages.h"
 #include "socket_caller.h"
 
 namespace alms::e2e {
@@ -62,21 +63,11 @@ TEST_F(SocketPledge, CheckPledgeOverTelnetWithNoDelayOnTheSocket) {
   caller_.releaseDoorEnd();
 
   answer("Press (", "\r");  // price list
-  answer("Do you wish to continue with your donation? (Y/n) ", "y");
-  answer("  First Name:  ", "jane\r\n");
-  answer("   Last Name:  ", "donor\r\n");
-  answer("     Address:  ", "12 quay st\r\n");
-  answer("        City:  ", "portsmouth\r\n");
-  answer("       State:  ", "nh\r\n");
-  answer("         Zip:  ", "03801\r\n");
-  answer("     Phone #:  ", "555-0100\r\n");
-  answer("Is the above information correct? (Y/n) ", "y");
-  answer("Would you like to use a credit card? (Y/n) ", "n");
-  answer("Press <ENTER> to continue:", "\r\n");
-  answer("Press (", "\r\n");
-  answer("Enter the amount you wish to donate: ", "40\r\n");
-  answer("Press <ENTER> to continue:", "\r\n");
-  answer("Press <ENTER> to continue:", "\r\n");
+  // From here on Enter comes as a telnet client sends it.
+  answerPages(pagesFrom(pledgePages({.amount = "40", .enter = "\r\n"}),
+                        "Do you wish to continue with your donation? (Y/n) "),
+              [&](const Page& page) { answer(page.prompt, page.keys); });
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(expect("reloads."));
   EXPECT_EQ(door_->waitExit(), 0);
   const std::string donor = readFile(dir_ + "/donor.dat");

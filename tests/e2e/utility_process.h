@@ -7,9 +7,11 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "pty_process.h"
 #include "pty_terminal.h"
 
 namespace alms::e2e {
@@ -30,25 +32,26 @@ class UtilityProcess {
 
   // Pumps the terminal until the predicate holds or the time runs out.
   bool waitFor(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(15));
+               std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+    return process_->waitFor(done, limit);
+  }
   bool waitForText(const std::string& text,
                    std::chrono::milliseconds limit = std::chrono::seconds(15));
   // Waits until the row shows exactly the text (trailing blanks removed).
   bool waitForRow(int row, const std::string& text,
                   std::chrono::milliseconds limit = std::chrono::seconds(15));
   // Waits for the program to end; its exit status, or -1 on time-out.
-  int waitExit(std::chrono::milliseconds limit = std::chrono::seconds(20));
-  pid_t pid() const { return pid_; }
+  int waitExit(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    return process_->waitExit(limit);
+  }
+  pid_t pid() const { return process_->pid(); }
   // What the program wrote to standard error.
   std::string errorOutput() const;
 
  private:
-  void reap();
   PtyTerminal terminal_;
   std::string errorPath_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int status_ = -1;
+  std::optional<PtyProcess> process_;  // started once standard error's file is there
 };
 
 }  // namespace alms::e2e
