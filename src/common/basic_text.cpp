@@ -10,14 +10,6 @@
 
 namespace alms {
 
-std::string plainNumber(long value) { return std::to_string(value); }
-
-std::string signedNumber(long value) {
-  return value < 0 ? plainNumber(value) : " " + plainNumber(value);
-}
-
-std::string numberText(long value) { return signedNumber(value) + " "; }
-
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -95,22 +87,6 @@ int16_t toInt16(double value) { return toInt<int16_t>(value); }
 int32_t toInt32(double value) { return toInt<int32_t>(value); }
 int16_t readInt16(std::string_view text) { return toInt16(readDecimal(text)); }
 int32_t readInt32(std::string_view text) { return toInt32(readDecimal(text)); }
-
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::string trimLeftBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');

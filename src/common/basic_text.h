@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
-namespace alms {
+// The number forms and letter case live one layer down, shared with the
+// error log and the DOS names.
+#include "platform/ascii_case.h"
+#include "platform/number_text.h"
 
-// " 53 " for 53, "-1 " for -1: the form numbers take in files and on screen.
-std::string numberText(long value);
-// "53", "-1": the form numbers take in text drop files.
-std::string plainNumber(long value);
-// " 53", "-1": a leading blank when not negative, no trailing blank.
-std::string signedNumber(long value);
+namespace alms {
 
 // The decimal number at the start of the text (blanks skipped, optional sign,
 // digits, optional fraction and exponent); 0 when there is none.
@@ -27,9 +25,6 @@ int16_t clampToInt16(int64_t value);
 int16_t readInt16(std::string_view text);
 int32_t readInt32(std::string_view text);
 
-// a-z to A-Z only; every other byte unchanged.
-std::string upperAscii(std::string_view text);
-std::string lowerAscii(std::string_view text);
 // Blanks (byte 32) only.
 std::string trimBlanks(std::string_view text);
 std::string trimLeftBlanks(std::string_view text);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/basic_text.h"
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 
 namespace alms {

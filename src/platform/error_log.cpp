@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "common/basic_text.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/number_text.h"
 #include "platform/wait_watch.h"
 
 namespace alms {
