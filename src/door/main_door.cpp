@@ -37,7 +37,7 @@ std::string joinArguments(int argc, char** argv) {
 alms::CallerEndpoints callerEndpoints(const alms::CommandLine& commandLine,
                                       const alms::Environment& env) {
   alms::CallerEndpoints caller;
-  if (commandLine.fossil) caller.fds = {0, 1};
+  if (commandLine.callerOnStdio) caller.fds = {0, 1};
   for (int port = 1; port <= 4; ++port) {
     try {
       const alms::LineAddress address = alms::comLineAddress(port, env);

@@ -31,7 +31,7 @@ then the door's items. The words after it, in any letter case:
   FD        the caller is on standard input and output (a BBS's pty or socket)
   UTF8      the caller's terminal speaks UTF-8: output is sent as UTF-8 and
             typing read as UTF-8 (the local screen and files stay CP437)
-  /n, *     the IRQ of the COM port (/%IRQ% or *%IRQ%: the IRQ variable)
+  /n, *, %IRQ%   the COM port's IRQ of old command lines: accepted, ignored
 Without FD the caller is on the COM port the drop file names, or on the
 descriptor a DOOR32.SYS names (comm type 2: a telnet socket; 1: a serial line).
 
@@ -52,7 +52,6 @@ Environment:
   ALMS_DRIVE_C..         where a DOS drive letter in a configured path points
   PCBDRIVE PCBDIR PCBNODE WCNODEID   substituted into configuration line 1
   PCBDAT                 the path of PCBOARD.DAT
-  IRQ                    the IRQ number for %IRQ%
   SHELL                  the sysop's shell for F5 (default /bin/sh)
   ALMS_CONSOLE_DIR       where almsgate-node<N>.sock, the node's console
                          socket, is made (mode 0600) and looked for by

@@ -39,8 +39,7 @@ struct CallerSession {
 
   // Line, node and port
   std::string baudRate, lockedRate, comPortText;
-  int16_t comPort = 0, irq = 0, fossilStatus = 0;
-  bool useFossil = false;
+  int16_t comPort = 0;
   int16_t nodeNumber = 0;
   // A DOOR32.SYS caller line: 0 local, 1 serial, 2 telnet socket, on the
   // descriptor the BBS left open for the door.

@@ -26,8 +26,8 @@ CommandLine parseCommandLine(std::string_view line) {
   const std::string trimmed = trimLeftBlanks(line);
   const size_t firstEnd = std::min(trimmed.find(' '), trimmed.size());
   const std::string first = trimmed.substr(0, firstEnd);
-  // The switches may share a word ("/%IRQ%", "*%IRQ%"), so each is looked
-  // for anywhere in the words after the path.
+  // The switches may share a word with the IRQ words ("FD/5"), so each is
+  // looked for anywhere in the words after the path.
   const std::string rest = upperAscii(std::string_view(trimmed).substr(firstEnd));
 
   // A sysop's "almsdoor LOCAL" names no configuration file.
@@ -37,19 +37,8 @@ CommandLine parseCommandLine(std::string_view line) {
     words.configPath = first;
   }
   words.local = words.local || contains(rest, "LOCAL");
-  words.fossil = contains(rest, "FD");
+  words.callerOnStdio = contains(rest, "FD");
   words.utf8 = hasWord(rest, "UTF8");
-
-  const size_t slash = rest.find('/');
-  if (slash != std::string::npos || contains(rest, "*")) {
-    if (contains(rest, "%IRQ%")) {
-      words.irqFromVariable = true;
-    } else if (slash != std::string::npos) {
-      // Two characters cannot overflow the number.
-      words.irq = readInt16(std::string_view(rest).substr(slash + 1, 2));
-    }
-    // "*" alone names no IRQ: the port's standard one.
-  }
   return words;
 }
 

@@ -1,24 +1,22 @@
 #pragma once
 // The door's command line, read once in main: the configuration file's path
 // and the switches in the words after it.
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace alms {
 
 struct CommandLine {
-  std::string configPath;        // the first word, as written; empty for a bare "LOCAL"
-  bool local = false;            // "LOCAL": a local session, no drop file, no line
-  bool fossil = false;           // "FD": the caller on standard input and output
-  int16_t irq = 0;               // "/n"; 0 = the port's own
-  bool irqFromVariable = false;  // "%IRQ%" with "/" or "*": the IRQ variable's number
-  bool utf8 = false;             // "UTF8": the caller's terminal speaks UTF-8
+  std::string configPath;      // the first word, as written; empty for a bare "LOCAL"
+  bool local = false;          // "LOCAL": a local session, no drop file, no line
+  bool callerOnStdio = false;  // "FD": the caller on standard input and output
+  bool utf8 = false;           // "UTF8": the caller's terminal speaks UTF-8
   bool operator==(const CommandLine&) const = default;
 };
 
 // `line` is the words after the program name joined by blanks. Reading it
-// never fails (the IRQ variable is read by start-up). The first word is the
+// never fails; the serial IRQ words of old command lines ("/n", "*",
+// "%IRQ%") are accepted and mean nothing on Linux. The first word is the
 // configuration file's path and is never searched: a path such as
 // /usr/local/bbs/ALMSG.CFG or /home/fdavis/ALMSG.CFG holds no switch. The
 // words after it are searched in any letter case; "UTF8" counts only as a

@@ -21,9 +21,15 @@ std::unique_ptr<CallerLine> openHandedLine(const CallerSession& session) {
 SerialService::Opener makeDoorLineOpener(const Environment& env, const CallerSession& session,
                                          bool utf8Caller) {
   SerialService::Opener open = [&env, &session](
-                                   int port, bool fossil,
+                                   int port, bool callerOnStdio,
                                    const LineSettings& settings) -> std::unique_ptr<CallerLine> {
-    if (fossil) return openStdioLine();
+    if (callerOnStdio) {
+      // Start-up checked both descriptors; one closed since is no caller.
+      std::unique_ptr<CallerLine> line = openStdioLine();
+      if (!line)
+        throw Failure(error::deviceUnavailable, kStandardLineLocation, "FD: standard line closed");
+      return line;
+    }
     if (session.dropFileType == DropFileType::door32Sys && session.commType != comm_type::local) {
       return openHandedLine(session);
     }
@@ -38,8 +44,8 @@ SerialService::Opener makeDoorLineOpener(const Environment& env, const CallerSes
     }
   };
   if (!utf8Caller) return open;
-  return [open](int port, bool fossil, const LineSettings& settings) {
-    return speakUtf8(open(port, fossil, settings));
+  return [open](int port, bool callerOnStdio, const LineSettings& settings) {
+    return speakUtf8(open(port, callerOnStdio, settings));
   };
 }
 

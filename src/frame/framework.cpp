@@ -14,9 +14,7 @@ DoorFramework::DoorFramework(CallerSession& session, Clock& clock, EventWait& wa
       local(local),
       serial(std::move(opener)),
       input(session, live, commandLine, output, serial, local, clock, waiter, console, ending,
-            carrier, [this] {
-              if (!openCallerPort(*this)) endForMissingFossil(*this);
-            }) {
+            carrier, [this] { openCallerPort(*this); }) {
   serial.setSendWatch([this](int fd, uint64_t accepted) { return input.waitToSend(fd, accepted); });
 }
 

@@ -25,8 +25,8 @@ class SessionEnd;
 
 class Input {
  public:
-  // reopenLine opens the caller's line again at the idle re-open (and ends
-  // the session when it cannot); the command line says whether the caller
+  // reopenLine opens the caller's line again at the idle re-open; the
+  // command line says whether the caller
   // types UTF-8.
   Input(CallerSession& session, SessionState& live, const CommandLine& commandLine, Output& output,
         SerialService& serial, LocalConsole& local, Clock& clock, EventWait& waiter,

@@ -11,15 +11,10 @@ constexpr int64_t kBurstPauseMs = 100;
 
 SerialService::SerialService(Opener opener) : opener_(std::move(opener)) {}
 
-void SerialService::openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud,
-                             int handshake, int useFossil) {
-  const LineSettings settings{dataBits, parity, baud, handshake};
-  line_ = held_ ? std::move(held_) : opener_(port, useFossil, settings);
+void SerialService::openPort(int port, bool callerOnStdio, const LineSettings& settings) {
+  line_ = held_ ? std::move(held_) : opener_(port, callerOnStdio, settings);
   if (line_) line_->setSendWatch(sendWatch_);
   pending_ = false;
-  // With a FOSSIL the word reports whether a driver answered; otherwise it
-  // only carried the IRQ in.
-  if (useFossil) irqOrStatus = line_ ? kFossilPresent : 0;
 }
 
 void SerialService::setSendWatch(SendWatch watch) {

@@ -13,20 +13,16 @@ namespace alms {
 
 class SerialService {
  public:
-  // Opens the line for a port: (port, useFossil, settings) -> line, or null
-  // when no driver answers (FOSSIL) ; throws Failure when a device fails.
+  // Opens the line for a port: (port, callerOnStdio, settings) -> line, or
+  // null for no line at all (port 0); throws Failure when a line fails.
   using Opener = std::function<std::unique_ptr<CallerLine>(int, bool, const LineSettings&)>;
-
-  // The FOSSIL status of a driver that answered.
-  static constexpr int16_t kFossilPresent = 0x1954;
 
   explicit SerialService(Opener opener);
   // Tests swap the opener to hand out scripted lines on a re-open.
   void setOpener(Opener opener) { opener_ = std::move(opener); }
 
-  // status: IRQ in, FOSSIL status out (0x1954 when the driver is present).
-  void openPort(int port, int16_t& irqOrStatus, int dataBits, int parity, long baud, int handshake,
-                int useFossil);
+  // callerOnStdio: the caller is on standard input and output ("FD").
+  void openPort(int port, bool callerOnStdio, const LineSettings& settings);
   void closePort();
   // The idle re-open: the port is released like closePort, but the Linux
   // line stays open for the next openPort. Closing a serial device drops DTR
@@ -67,7 +63,6 @@ class SerialService {
 
   // Tests attach a scripted line directly.
   void attach(std::unique_ptr<CallerLine> line);
-  CallerLine* line() { return line_.get(); }
 
  private:
   void noteCarrier();

@@ -8,7 +8,6 @@
 #include "dropfile/drop_files.h"
 #include "frame/framework.h"
 #include "platform/dos_path.h"
-#include "platform/dos_version.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -149,29 +148,15 @@ void readCallerFromDropFile(DoorFramework& fw, DropFileType type) {
 }  // namespace
 
 void checkStandardLine(const CommandLine& commandLine, const StandardDescriptors& started) {
-  if (!commandLine.fossil) return;
+  if (!commandLine.callerOnStdio) return;
   if (!started.input)
     throw Failure(error::deviceUnavailable, kStandardLineLocation, "FD: standard input closed");
   if (!started.output)
     throw Failure(error::deviceUnavailable, kStandardLineLocation, "FD: standard output closed");
 }
 
-bool openCallerPort(DoorFramework& fw) {
-  CallerSession& s = fw.session;
-  if (s.useFossil) {
-    fw.serial.openPort(s.comPort, s.fossilStatus, 8, 0, 0, 3, s.useFossil);
-    return s.fossilStatus == SerialService::kFossilPresent;
-  }
-  fw.serial.openPort(s.comPort, s.irq, 8, 0, 0, 3, 0);
-  return true;
-}
-
-void endForMissingFossil(DoorFramework& fw) {
-  fw.output.clearScreen(0);
-  fw.output.putLine("Fossil driver not initialized!", {.fg = 12, .blink = true, .centre = true},
-                    {10, 0});
-  delaySeconds(fw.clock, 5);
-  fw.ending.endSession(SessionEnd::Mode::goodbye);
+void openCallerPort(DoorFramework& fw) {
+  fw.serial.openPort(fw.session.comPort, fw.commandLine.callerOnStdio, LineSettings{8, 0, 0, 3});
 }
 
 void startSession(DoorFramework& fw) {
@@ -180,20 +165,9 @@ void startSession(DoorFramework& fw) {
   // Until a drop file says otherwise, start-up's own messages show locally.
   s.localDisplay = true;
 
-  if (dosVersion().major < 3) {
-    fw.output.clearScreen(0);
-    fw.output.newLines(1);
-    fw.output.putLine("This program requires the use of DOS 3.x and above!!", {.fg = 15});
-    delaySeconds(fw.clock, 3);
-    fw.ending.endSession(SessionEnd::Mode::quiet);
-  }
-
   s.timePenalty = 0;
   fw.live.doorStartMinute = static_cast<int16_t>(minuteOfDay(now));
   fw.input.setLastKeyTime(secondsOfDay(now));
-
-  s.irq = fw.commandLine.irqFromVariable ? readInt16(fw.env.get("IRQ")) : fw.commandLine.irq;
-  if (fw.commandLine.fossil) s.useFossil = true;
 
   if (fw.commandLine.local) {
     setLocalDefaults(s, now);
@@ -220,7 +194,7 @@ void startSession(DoorFramework& fw) {
   fw.output.clearScreen(0);
 
   if (!s.localOnly) {
-    if (!openCallerPort(fw)) endForMissingFossil(fw);
+    openCallerPort(fw);
     fw.serial.armCarrierEvent(true);
   }
 }

@@ -24,9 +24,7 @@ void checkStandardLine(const CommandLine& commandLine, const StandardDescriptors
 void startSession(DoorFramework& fw);
 
 // Opens the caller's port as start-up does (8N1, the line's own speed, both
-// handshakes). False when a FOSSIL was asked for and no driver answered.
-bool openCallerPort(DoorFramework& fw);
-// The "Fossil driver not initialized!" screen, then the orderly end.
-[[noreturn]] void endForMissingFossil(DoorFramework& fw);
+// handshakes).
+void openCallerPort(DoorFramework& fw);
 
 }  // namespace alms

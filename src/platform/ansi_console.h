@@ -24,7 +24,6 @@ class AnsiConsole {
   static constexpr size_t kMaxParams = 32;
 
   void dispatch(uint8_t final);
-  void selectRendition();
   void eraseInDisplay(int mode);
   void eraseInLine(int mode);
 

@@ -98,9 +98,4 @@ std::string resolveDosPath(std::string_view dosName, const Environment& env) {
   return out;
 }
 
-bool dosFileExists(std::string_view dosName, const Environment& env) {
-  constexpr std::size_t dosNameLimit = 79;
-  return fileExists(resolveDosPath(dosName.substr(0, dosNameLimit), env));
-}
-
 }  // namespace alms

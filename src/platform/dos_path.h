@@ -12,8 +12,4 @@ namespace alms {
 // case-insensitively (an exact match first); missing ones stay as written.
 std::string resolveDosPath(std::string_view dosName, const Environment& env);
 
-// fileExists for a DOS name: the name is cut at 79 bytes as DOS did, then
-// resolved.
-bool dosFileExists(std::string_view dosName, const Environment& env);
-
 }  // namespace alms

@@ -13,7 +13,6 @@ inline constexpr int overflow = 6;
 inline constexpr int deviceTimeout = 24;
 inline constexpr int badFileNumber = 52;
 inline constexpr int fileNotFound = 53;
-inline constexpr int badFileMode = 54;
 inline constexpr int deviceIo = 57;
 inline constexpr int fileAlreadyExists = 58;
 inline constexpr int diskFull = 61;

@@ -12,8 +12,7 @@
 namespace alms {
 
 // True when the file opens for reading; an empty name or a directory gives
-// false. The path is used whole: DOS's 79-byte cut applies to the DOS name
-// (dosFileExists in dos_path.h), never to the longer Linux path it maps to.
+// false. The path is used whole, however long.
 bool fileExists(const std::string& path);
 // Size in bytes, or -1 when the file cannot be examined.
 long fileSize(const std::string& path);

@@ -25,7 +25,6 @@ Cell TextScreen::cell(int row, int col) const {
 void TextScreen::setCell(int row, int col, Cell c) {
   if (!inScreen(row, col)) return;
   cells_[indexOf(row, col)] = c;
-  touch();
 }
 
 void TextScreen::putCells(int row, int col, std::string_view text, uint8_t attr) {
@@ -35,20 +34,17 @@ void TextScreen::putCells(int row, int col, std::string_view text, uint8_t attr)
     if (col >= 1) cells_[indexOf(row, col)] = Cell{ch, attr};
     ++col;
   }
-  touch();
 }
 
 void TextScreen::moveCursor(int row, int col) {
   cursorRow_ = std::clamp(row, 1, kRows);
   cursorCol_ = std::clamp(col, 1, kCols);
   wrapPending_ = false;
-  touch();
 }
 
 void TextScreen::showCursor(bool on) {
   if (cursorVisible_ == on) return;
   cursorVisible_ = on;
-  touch();
 }
 
 void TextScreen::setWindow(int top, int bottom) {
@@ -102,7 +98,6 @@ void TextScreen::writeTeletype(uint8_t byte) {
       }
       break;
   }
-  touch();
 }
 
 void TextScreen::writeTeletype(std::string_view bytes) {
@@ -115,14 +110,12 @@ void TextScreen::clearRows(int top, int bottom, uint8_t attr) {
   for (int row = top; row <= bottom; ++row) {
     std::fill_n(cells_.begin() + indexOf(row, 1), kCols, Cell{' ', attr});
   }
-  touch();
 }
 
 void TextScreen::clearToEndOfRow(int row, int col, uint8_t attr) {
   if (!inScreen(row, col)) return;
   std::fill(cells_.begin() + indexOf(row, col), cells_.begin() + indexOf(row, kCols) + 1,
             Cell{' ', attr});
-  touch();
 }
 
 void TextScreen::scrollWindowUp() {
@@ -130,12 +123,6 @@ void TextScreen::scrollWindowUp() {
   auto last = cells_.begin() + indexOf(windowBottom_, 1);
   std::copy(first + kCols, last + kCols, first);
   std::fill_n(last, kCols, Cell{' ', attribute_});
-  touch();
-}
-
-void TextScreen::restoreCells(const Cells& saved) {
-  cells_ = saved;
-  touch();
 }
 
 std::string TextScreen::rowText(int row) const {

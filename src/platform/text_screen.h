@@ -59,12 +59,9 @@ class TextScreen {
   void scrollWindowUp();
 
   const Cells& cells() const { return cells_; }
-  void restoreCells(const Cells& saved);
 
   // Row text (characters only) for tests and logs.
   std::string rowText(int row) const;
-  // Increases on every change; the terminal view redraws when it moved.
-  uint64_t version() const { return version_; }
 
  private:
   Cells cells_;
@@ -72,11 +69,9 @@ class TextScreen {
   bool cursorVisible_ = true;
   uint8_t attribute_ = 0x07;
   int windowTop_ = 1, windowBottom_ = 23;
-  uint64_t version_ = 0;
   bool wrapPending_ = false;
 
   void lineFeed();
-  void touch() { ++version_; }
 };
 
 }  // namespace alms

@@ -7,6 +7,7 @@
 
 #include "dropfile/callinfo.h"
 #include "dropfile/chain_txt.h"
+#include "dropfile/door32_sys.h"
 #include "dropfile/door_sys.h"
 #include "dropfile/dorinfo.h"
 #include "dropfile/sfdoors.h"
@@ -108,7 +109,7 @@ const Format kFormats[] = {
     {"DOOR.SYS", doorSysLayout(), true},    {"CALLINFO.BBS", callInfoLayout(), true},
     {"CHAIN.TXT", chainTxtLayout(), false}, {"DORINFOx.DEF", dorInfoLayout(), true},
     {"SFDOORS.DAT", sfDoorsLayout(), true}, {"USERINFO.DAT", userInfoLayout(), true},
-    {"TRIBBS.SYS", triBbsLayout(), true},
+    {"TRIBBS.SYS", triBbsLayout(), true},   {"DOOR32.SYS", door32SysLayout(), false},
 };
 
 // A slip in a table (a line twice or missing, a row bound to the wrong kind

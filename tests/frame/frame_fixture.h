@@ -66,10 +66,7 @@ class FakeWait : public EventWait {
 // what the sysop sees, as opposed to the model behind it.
 class ShownTerminal : public HeadlessTerminal {
  public:
-  void show(const TextScreen& screen) override {
-    shown.restoreCells(screen.cells());
-    shown.showCursor(screen.cursorVisible());
-  }
+  void show(const TextScreen& screen) override { shown = screen; }
   TextScreen shown;
 };
 

@@ -310,14 +310,15 @@ TEST_F(InputTest, IdleCallerGetsThePortReopenedInBothWindows) {
   EXPECT_LE(waiter.waits, 125);
 }
 
-TEST_F(InputTest, ReopenKeepsTheFossilDriverPresent) {
-  session.useFossil = true;
-  driverPresent = false;  // a fresh open would find none
+// A caller on standard input and output is re-opened like any line: the
+// same line is taken back, never opened again.
+TEST_F(InputTest, ReopenKeepsTheStandardLine) {
+  fw.commandLine.callerOnStdio = true;
   int32_t lastKey = now() - 50;
   fw.input.watchSession(lastKey);
-  EXPECT_EQ(session.fossilStatus, 0x1954);
   EXPECT_TRUE(opens.empty());
   EXPECT_TRUE(fw.serial.isOpen());
+  EXPECT_FALSE(caller.closed);
 }
 
 TEST_F(InputTest, PortClosedAfterAReopenClosesTheLine) {

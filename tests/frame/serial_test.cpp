@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,27 +30,22 @@ class SerialTest : public ::testing::Test {
   }};
 };
 
-TEST_F(SerialTest, FossilStatusTellsWhetherADriverAnswered) {
-  int16_t status = 0;
-  serial.openPort(1, status, 8, 0, 0, 3, 1);
-  EXPECT_EQ(status, 0x1954);
-  answer = false;
-  serial.openPort(1, status, 8, 0, 0, 3, 1);
-  EXPECT_EQ(status, 0);
-  EXPECT_FALSE(serial.isOpen());
-}
-
-TEST_F(SerialTest, WithoutFossilTheWordKeepsTheIrq) {
-  int16_t irq = 5;
-  serial.openPort(2, irq, 8, 0, 0, 3, 0);
-  EXPECT_EQ(irq, 5);
-  EXPECT_TRUE(serial.isOpen());
+TEST_F(SerialTest, OpenerTakesThePortTheWiringAndTheSettings) {
+  std::vector<std::tuple<int, bool, long>> calls;
+  SerialService recording([&](int port, bool callerOnStdio, const LineSettings& settings) {
+    calls.emplace_back(port, callerOnStdio, settings.baud);
+    return std::make_unique<test::KeptLine>(caller);
+  });
+  recording.openPort(2, false, LineSettings{8, 0, 2400, 3});
+  EXPECT_TRUE(recording.isOpen());
+  recording.closePort();
+  recording.openPort(1, true, LineSettings{});
+  EXPECT_EQ(calls, (std::vector<std::tuple<int, bool, long>>{{2, false, 2400}, {1, true, 0}}));
 }
 
 TEST_F(SerialTest, NoLineIsADisabledService) {
   answer = false;
-  int16_t irq = 0;
-  serial.openPort(0, irq, 8, 0, 0, 3, 0);
+  serial.openPort(0, false, {});
   serial.armCarrierEvent(true);
   serial.sendText("hello");
   EXPECT_FALSE(serial.charAvailable());
@@ -64,13 +60,11 @@ TEST_F(SerialTest, OpenFailurePropagates) {
   SerialService failing([](int, bool, const LineSettings&) -> std::unique_ptr<CallerLine> {
     throw Failure(error::deviceUnavailable);
   });
-  int16_t irq = 0;
-  EXPECT_THROW(failing.openPort(1, irq, 8, 0, 0, 3, 0), Failure);
+  EXPECT_THROW(failing.openPort(1, false, {}), Failure);
 }
 
 TEST_F(SerialTest, BytesInAndOut) {
-  int16_t irq = 0;
-  serial.openPort(1, irq, 8, 0, 0, 3, 0);
+  serial.openPort(1, false, {});
   caller.type("ab");
   EXPECT_TRUE(serial.charAvailable());
   EXPECT_EQ(serial.readChar(), 'a');
@@ -96,8 +90,7 @@ TEST_F(SerialTest, CarrierEventRaisedOnlyWhenArmed) {
   };
   for (const Case& c : cases) {
     caller.lost = true;
-    int16_t irq = 0;
-    serial.openPort(1, irq, 8, 0, 0, 3, 0);
+    serial.openPort(1, false, {});
     serial.armCarrierEvent(c.armed);
     c.step(serial);
     EXPECT_EQ(serial.takeCarrierEvent(), c.raised);
@@ -106,8 +99,7 @@ TEST_F(SerialTest, CarrierEventRaisedOnlyWhenArmed) {
 }
 
 TEST_F(SerialTest, DisarmingDropsARaisedEvent) {
-  int16_t irq = 0;
-  serial.openPort(1, irq, 8, 0, 0, 3, 0);
+  serial.openPort(1, false, {});
   caller.lost = true;
   serial.armCarrierEvent(true);
   serial.sendText("x");
@@ -116,8 +108,7 @@ TEST_F(SerialTest, DisarmingDropsARaisedEvent) {
 }
 
 TEST_F(SerialTest, CloseReleasesTheLine) {
-  int16_t irq = 0;
-  serial.openPort(1, irq, 8, 0, 0, 3, 0);
+  serial.openPort(1, false, {});
   serial.closePort();
   EXPECT_TRUE(caller.closed);
   EXPECT_FALSE(serial.isOpen());

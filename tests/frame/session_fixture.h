@@ -16,20 +16,17 @@ struct SessionFixture : FrameFixture {
   ScriptedLine caller;
   struct Open {
     int port;
-    bool fossil;
+    bool callerOnStdio;
     LineSettings settings;
   };
   std::vector<Open> opens;
-  bool driverPresent = true;  // what a FOSSIL open finds
 
   SessionFixture() {
     line = nullptr;  // replaced by the kept line below
     fw.serial.attach(std::make_unique<KeptLine>(caller));
-    fw.serial.setOpener([this](int port, bool fossil, const LineSettings& settings) {
-      opens.push_back({port, fossil, settings});
-      std::unique_ptr<CallerLine> line;
-      if (!fossil || driverPresent) line = std::make_unique<KeptLine>(caller);
-      return line;
+    fw.serial.setOpener([this](int port, bool callerOnStdio, const LineSettings& settings) {
+      opens.push_back({port, callerOnStdio, settings});
+      return std::make_unique<KeptLine>(caller);
     });
     const int minute = minuteOfDay(clock.now());
     fw.live.doorStartMinute = static_cast<int16_t>(minute);

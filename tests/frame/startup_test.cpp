@@ -15,48 +15,45 @@ namespace {
 TEST(ParseCommandLine, SwitchesAreFoundInTheWordsAfterThePath) {
   struct Case {
     std::string line;
-    bool local, fossil;
-    int16_t irq;
-    bool irqFromVariable;
+    bool local, callerOnStdio;
     std::string configPath;
   } cases[] = {
-      {"ALMSG.CFG", false, false, 0, false, "ALMSG.CFG"},
-      {"  almsg.cfg local", true, false, 0, false, "almsg.cfg"},
-      {"ALMSG.CFG Fd", false, true, 0, false, "ALMSG.CFG"},
-      {"ALMSG.CFG /5", false, false, 5, false, "ALMSG.CFG"},
-      {"ALMSG.CFG /10", false, false, 10, false, "ALMSG.CFG"},
-      {"ALMSG.CFG /5 %IRQ%", false, false, 0, true, "ALMSG.CFG"},
-      {"ALMSG.CFG * %irq%", false, false, 0, true, "ALMSG.CFG"},
-      {"ALMSG.CFG /%IRQ%", false, false, 0, true, "ALMSG.CFG"},
-      {"ALMSG.CFG *", false, false, 0, false, "ALMSG.CFG"},
-      {"ALMSG.CFG %IRQ%", false, false, 0, false, "ALMSG.CFG"},
-      {"ALMSG.CFG FD /3", false, true, 3, false, "ALMSG.CFG"},
-      {"ALMSG.CFG local fd", true, true, 0, false, "ALMSG.CFG"},
-      {"LOCAL", true, false, 0, false, ""},
-      {"local", true, false, 0, false, ""},
-      {"", false, false, 0, false, ""},
+      {"ALMSG.CFG", false, false, "ALMSG.CFG"},
+      {"  almsg.cfg local", true, false, "almsg.cfg"},
+      {"ALMSG.CFG Fd", false, true, "ALMSG.CFG"},
+      // The IRQ words of old command lines are accepted and change nothing.
+      {"ALMSG.CFG /5", false, false, "ALMSG.CFG"},
+      {"ALMSG.CFG /10", false, false, "ALMSG.CFG"},
+      {"ALMSG.CFG /5 %IRQ%", false, false, "ALMSG.CFG"},
+      {"ALMSG.CFG * %irq%", false, false, "ALMSG.CFG"},
+      {"ALMSG.CFG /%IRQ%", false, false, "ALMSG.CFG"},
+      {"ALMSG.CFG *", false, false, "ALMSG.CFG"},
+      {"ALMSG.CFG %IRQ%", false, false, "ALMSG.CFG"},
+      {"ALMSG.CFG FD /3", false, true, "ALMSG.CFG"},
+      {"ALMSG.CFG FD/%IRQ%", false, true, "ALMSG.CFG"},
+      {"ALMSG.CFG local fd", true, true, "ALMSG.CFG"},
+      {"ALMSG.CFG LOCAL *%IRQ%", true, false, "ALMSG.CFG"},
+      {"LOCAL", true, false, ""},
+      {"local", true, false, ""},
+      {"", false, false, ""},
       // Nothing in the path counts, whatever its letter case.
-      {"C:\\LOCALBBS\\ALMSG.CFG", false, false, 0, false, "C:\\LOCALBBS\\ALMSG.CFG"},
-      {"C:\\FDOOR\\ALMSG.CFG", false, false, 0, false, "C:\\FDOOR\\ALMSG.CFG"},
-      {"/usr/local/bbs/almsg.cfg", false, false, 0, false, "/usr/local/bbs/almsg.cfg"},
-      {"/home/fdavis/SFDOORS/ALMSG.CFG", false, false, 0, false, "/home/fdavis/SFDOORS/ALMSG.CFG"},
-      {"/srv/bbs/5*/ALMSG.CFG %IRQ%", false, false, 0, false, "/srv/bbs/5*/ALMSG.CFG"},
-      {"/usr/local/ALMSG.CFG FD", false, true, 0, false, "/usr/local/ALMSG.CFG"},
+      {"C:\\LOCALBBS\\ALMSG.CFG", false, false, "C:\\LOCALBBS\\ALMSG.CFG"},
+      {"C:\\FDOOR\\ALMSG.CFG", false, false, "C:\\FDOOR\\ALMSG.CFG"},
+      {"/usr/local/bbs/almsg.cfg", false, false, "/usr/local/bbs/almsg.cfg"},
+      {"/home/fdavis/SFDOORS/ALMSG.CFG", false, false, "/home/fdavis/SFDOORS/ALMSG.CFG"},
+      {"/srv/bbs/5*/ALMSG.CFG %IRQ%", false, false, "/srv/bbs/5*/ALMSG.CFG"},
+      {"/usr/local/ALMSG.CFG FD", false, true, "/usr/local/ALMSG.CFG"},
   };
   for (const Case& c : cases) {
-    const CommandLine words = parseCommandLine(c.line);
-    EXPECT_EQ(words.local, c.local) << c.line;
-    EXPECT_EQ(words.fossil, c.fossil) << c.line;
-    EXPECT_EQ(words.irq, c.irq) << c.line;
-    EXPECT_EQ(words.irqFromVariable, c.irqFromVariable) << c.line;
-    EXPECT_EQ(words.configPath, c.configPath) << c.line;
+    const CommandLine expected{c.configPath, c.local, c.callerOnStdio};
+    EXPECT_EQ(parseCommandLine(c.line), expected) << c.line;
   }
 }
 
 TEST(ParseCommandLine, Utf8IsAWordOfItsOwnAfterThePath) {
   const struct {
     std::string line;
-    bool utf8, fossil;
+    bool utf8, callerOnStdio;
   } cases[] = {
       {"ALMSG.CFG FD UTF8", true, true},
       {"ALMSG.CFG utf8", true, false},
@@ -72,7 +69,7 @@ TEST(ParseCommandLine, Utf8IsAWordOfItsOwnAfterThePath) {
   for (const auto& c : cases) {
     const CommandLine words = parseCommandLine(c.line);
     EXPECT_EQ(words.utf8, c.utf8) << c.line;
-    EXPECT_EQ(words.fossil, c.fossil) << c.line;
+    EXPECT_EQ(words.callerOnStdio, c.callerOnStdio) << c.line;
   }
 }
 
@@ -177,7 +174,7 @@ TEST_F(StartupTest, RemoteDoorSysSession) {
   EXPECT_EQ(fw.input.lastKeyTime(), now());
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].port, 1);
-  EXPECT_FALSE(opens[0].fossil);
+  EXPECT_FALSE(opens[0].callerOnStdio);
   EXPECT_EQ(opens[0].settings.dataBits, 8);
   EXPECT_EQ(opens[0].settings.parity, 0);
   EXPECT_EQ(opens[0].settings.baud, 0);
@@ -379,47 +376,26 @@ TEST_F(StartupTest, UnknownDropFileTypeShowsTheThreeLines) {
   EXPECT_FALSE(fw.serial.isOpen() && !opens.empty());
 }
 
-TEST_F(StartupTest, FossilWithoutDriverEndsWithGoodbye) {
-  configure("C:\\DOOR.SYS");
-  dir.writeLines("DOOR.SYS", doorSys());
-  driverPresent = false;
-  EXPECT_TRUE(startEnds("ALMSG.CFG FD"));
-  EXPECT_TRUE(session.useFossil);
-  EXPECT_EQ(session.fossilStatus, 0);
-  ASSERT_EQ(opens.size(), 1u);
-  EXPECT_TRUE(opens[0].fossil);
-  EXPECT_NE(row(10).find("Fossil driver not initialized!"), std::string::npos);
-  EXPECT_TRUE(screenShows("Thank you for using"));
-}
-
-TEST_F(StartupTest, IrqFromTheVariableWhenTheLineSaysSo) {
-  configure("C:\\DOOR.SYS");
-  dir.writeLines("DOOR.SYS", doorSys());
-  env.set("IRQ", "7");
-  start("ALMSG.CFG /%IRQ%");
-  EXPECT_EQ(session.irq, 7);
-}
-
-// An IRQ variable past 16 bits is reported like any run-time failure.
-TEST_F(StartupTest, IrqVariableOutOfRangeIsOverflow) {
-  configure("C:\\DOOR.SYS");
-  dir.writeLines("DOOR.SYS", doorSys());
-  env.set("IRQ", "99999");
-  try {
-    start("ALMSG.CFG *%IRQ%");
-    FAIL() << "no failure";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.errorNumber(), error::overflow);
-  }
-}
-
-TEST_F(StartupTest, FossilDriverPresent) {
+TEST_F(StartupTest, CallerOnStandardIoOpensTheStandardLine) {
   configure("C:\\DOOR.SYS");
   dir.writeLines("DOOR.SYS", doorSys());
   start("ALMSG.CFG FD");
-  EXPECT_EQ(session.fossilStatus, 0x1954);
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_TRUE(opens[0].callerOnStdio);
   EXPECT_TRUE(fw.serial.isOpen());
   EXPECT_TRUE(fw.serial.carrierEventArmed());
+}
+
+// The IRQ words and the IRQ variable mean nothing: not even a bad number
+// in the variable stops the door.
+TEST_F(StartupTest, IrqWordsAndVariableAreIgnored) {
+  configure("C:\\DOOR.SYS");
+  dir.writeLines("DOOR.SYS", doorSys());
+  env.set("IRQ", "99999");
+  start("ALMSG.CFG *%IRQ% /5");
+  ASSERT_EQ(opens.size(), 1u);
+  EXPECT_FALSE(opens[0].callerOnStdio);
+  EXPECT_TRUE(fw.serial.isOpen());
 }
 
 }  // namespace

@@ -75,15 +75,5 @@ TEST_F(DosPathTest, RelativeToCurrentDirectory) {
   free(saved);
 }
 
-TEST_F(DosPathTest, DosFileExistsCutsTheDosNameAt79Bytes) {
-  std::string name = "C:\\" + std::string(76, 'N');  // 79 bytes
-  dir.write(std::string(76, 'n'), "x");
-  EXPECT_TRUE(dosFileExists(name + "IGNORED", env));
-  EXPECT_TRUE(dosFileExists("c:\\BBS\\door.sys", env));
-  EXPECT_FALSE(dosFileExists("C:\\BBS", env));
-  EXPECT_FALSE(dosFileExists("C:\\BBS\\NONE", env));
-  EXPECT_FALSE(dosFileExists("", env));
-}
-
 }  // namespace
 }  // namespace alms

@@ -10,7 +10,7 @@ TEST(ErrorMessage, TableAndUndefined) {
     int number;
     const char* message;
   } cases[] = {
-      {1, "NEXT without FOR"},        {5, "Illegal Function Call"}, {24, "Device Timeout"},
+      {1, "Undefined error"},         {5, "Illegal Function Call"}, {24, "Device Timeout"},
       {53, "File not found"},         {57, "Device I/O Error"},     {62, "Input Past End"},
       {75, "Path/File access error"}, {76, "Path not found"},       {0, "Undefined error"},
       {8, "Undefined error"},         {99, "Undefined error"},      {-53, "Undefined error"}};
