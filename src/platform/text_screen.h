@@ -59,6 +59,7 @@ class TextScreen {
   void scrollWindowUp();
 
   const Cells& cells() const { return cells_; }
+  void restoreCells(const Cells& saved) { cells_ = saved; }
 
   // Row text (characters only) for tests and logs.
   std::string rowText(int row) const;

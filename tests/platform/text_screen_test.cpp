@@ -154,5 +154,16 @@ TEST(TextScreen, ClearRowsAndToEndOfRow) {
   EXPECT_EQ(s.cell(3, 1), Cell{});
 }
 
+TEST(TextScreen, SavedCellsComeBackExactly) {
+  TextScreen s;
+  s.putCells(1, 1, "keep", 0x8C);
+  s.putCells(25, 80, "z", 0x70);
+  const TextScreen::Cells saved = s.cells();
+  s.clearAll(0x07);
+  s.restoreCells(saved);
+  EXPECT_EQ(s.cells(), saved);
+  EXPECT_EQ(s.cell(1, 1), (Cell{'k', 0x8C}));
+}
+
 }  // namespace
 }  // namespace alms
