@@ -4,14 +4,14 @@
 
 namespace alms {
 
-DoorFramework::DoorFramework(CallerSession& session, Clock& clock, EventWait& waiter,
-                             const Environment& env, LocalConsole& local,
-                             SerialService::Opener opener)
-    : session(session),
-      clock(clock),
-      waiter(waiter),
-      env(env),
-      local(local),
+DoorFramework::DoorFramework(CallerSession& callerSession, Clock& sessionClock,
+                             EventWait& eventWait, const Environment& environment,
+                             LocalConsole& localConsole, SerialService::Opener opener)
+    : session(callerSession),
+      clock(sessionClock),
+      waiter(eventWait),
+      env(environment),
+      local(localConsole),
       serial(std::move(opener)),
       input(session, live, commandLine, output, serial, local, clock, waiter, console, ending,
             carrier, [this] { openCallerPort(*this); }) {
