@@ -15,7 +15,10 @@ bool contains(const std::string& line, const char* part) {
 }
 
 // Whole minutes of a count of seconds, the remainder dropped.
-int16_t minutesOfSeconds(const std::string& line) { return toInt16(readInt32(line) / 60); }
+int16_t minutesOfSeconds(const std::string& line) {
+  const int32_t minutes = readInt32(line) / 60;
+  return toInt16(minutes);
+}
 
 // Lines not listed are not used.
 const LineLayout kLayout{

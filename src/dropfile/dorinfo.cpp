@@ -75,8 +75,8 @@ const LineLayout& dorInfoLayout() { return kLayout; }
 int16_t dorInfoNode(std::string_view dropFilePath) {
   const std::string_view last12 =
       dropFilePath.size() > 12 ? dropFilePath.substr(dropFilePath.size() - 12) : dropFilePath;
-  const int16_t node = last12.size() >= 8 ? readInt16(last12.substr(7, 1)) : 0;
-  return node > 0 ? node : 1;
+  const int16_t node = last12.size() >= 8 ? readInt16(last12.substr(7, 1)) : int16_t{0};
+  return node > 0 ? node : int16_t{1};
 }
 
 void readDorInfo(CallerSession& s, const DropFileContext& ctx) {

@@ -60,7 +60,6 @@ int32_t getNumber(std::string_view record, const RecordField& f) {
     case Encoding::int16:
       return static_cast<int16_t>(bits);
     case Encoding::int32:
-      return static_cast<int32_t>(bits);
     default:
       return static_cast<int32_t>(bits);
   }

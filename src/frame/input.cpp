@@ -76,6 +76,9 @@ Answer Input::getAnswer(const Prompt& prompt, const AnswerRules& rules) {
   return read(prompt, rules, true);
 }
 
+// One prompt's whole key handling (typing, erasing, the sysop's keys, the
+// time limits) reads best as the one loop it is.
+// NOLINTNEXTLINE(readability-function-size)
 Answer Input::read(const Prompt& prompt, const AnswerRules& rules, bool untilAnswered) {
   const CallerSession& s = session_;
   Output& out = output_;

@@ -87,7 +87,7 @@ void readConfigurationLines(DoorFramework& fw) {
 int16_t gtUserNumber(ItemReader& config) {
   if (config.atEnd()) return 1;
   const int16_t value = readInt16(config.readLine());
-  return value > 0 ? value : 1;
+  return value > 0 ? value : int16_t{1};
 }
 
 // Waits up to the given seconds; a key on the local keyboard ends it early.

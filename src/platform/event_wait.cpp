@@ -29,7 +29,7 @@ void PollWait::pollFor(int lineFd, short lineEvents, int keyboardFd, int64_t tim
   for (int fd : {lineFd, keyboardFd, wakeFd}) {
     if (fd < 0) continue;
     fds[count].fd = fd;
-    fds[count].events = fd == lineFd ? lineEvents : POLLIN;
+    fds[count].events = fd == lineFd ? lineEvents : static_cast<short>(POLLIN);
     fds[count].revents = 0;
     ++count;
   }

@@ -179,10 +179,10 @@ void FdLine::fill() {
   const ssize_t n = ::read(readFd_, chunk, room);
   if (n > 0) {
     receive(std::string_view(chunk, static_cast<size_t>(n)));
-  } else if (n == 0) {
-    lost_ = true;  // end of file: the other side closed
-  } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-    lost_ = true;  // EIO on a hung-up terminal, ECONNRESET on a socket
+  } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    // End of file (the other side closed), EIO on a hung-up terminal,
+    // ECONNRESET on a socket.
+    lost_ = true;
   }
 }
 
@@ -282,11 +282,9 @@ size_t FdLine::writeNow(std::string_view bytes) {
 void FdLine::waitWritable() {
   pollfd p{sendFd_, POLLOUT, 0};
   const int ready = ::poll(&p, 1, kWriteWaitMs);
-  if (ready > 0 && !(p.revents & POLLOUT) && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
-    lost_ = true;
-  } else if (ready == 0 && watchDcd_ && dcdDropped()) {
-    lost_ = true;
-  }
+  const bool hungUp =
+      ready > 0 && !(p.revents & POLLOUT) && (p.revents & (POLLERR | POLLHUP | POLLNVAL));
+  if (hungUp || (ready == 0 && watchDcd_ && dcdDropped())) lost_ = true;
 }
 
 bool FdLine::dcdDropped() const {

@@ -4,7 +4,8 @@ namespace alms {
 
 namespace {
 constexpr unsigned char kIac = 255, kSb = 250, kSe = 240;
-constexpr unsigned char kWill = 251, kWont = 252, kDo = 253, kDont = 254;
+// WILL, WONT, DO and DONT are 251 to 254: each is followed by an option.
+constexpr unsigned char kWill = 251, kDont = 254;
 }  // namespace
 
 std::string SubnegotiationFilter::feed(std::string_view raw) {
