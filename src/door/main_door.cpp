@@ -38,6 +38,9 @@ alms::CallerEndpoints callerEndpoints(const alms::CommandLine& commandLine,
                                       const alms::Environment& env) {
   alms::CallerEndpoints caller;
   if (commandLine.callerOnStdio) caller.fds = {0, 1};
+  // A DOOR32.SYS handle (read only later, with the drop file) is one of the
+  // descriptors the BBS left open: a terminal among them is the caller's.
+  for (int fd : alms::inheritedDescriptors()) caller.fds.push_back(fd);
   for (int port = 1; port <= 4; ++port) {
     try {
       const alms::LineAddress address = alms::comLineAddress(port, env);

@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 4> kPathPlaceholders = {"PCBDRIVE", "PCBD
 constexpr std::array<std::string_view, 3> kConfigurationError = {
     "Configuration error!  You must specify the path to one of the following:",
     "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
-    "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS",
+    "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS",
 };
 
 std::string dropFilePathFrom(const std::string& line, const Environment& env) {

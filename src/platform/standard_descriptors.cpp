@@ -1,7 +1,10 @@
 #include "platform/standard_descriptors.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace alms {
 namespace {
@@ -26,6 +29,21 @@ StandardDescriptors holdStandardDescriptors() {
   if (!open.output) hold(1);
   if (!open.error) hold(2);
   return open;
+}
+
+std::vector<int> inheritedDescriptors() {
+  std::vector<int> fds;
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (!dir) return fds;
+  const int own = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || fd <= 2 || fd == own) continue;
+    fds.push_back(static_cast<int>(fd));
+  }
+  ::closedir(dir);
+  return fds;
 }
 
 }  // namespace alms

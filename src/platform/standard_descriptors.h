@@ -1,5 +1,7 @@
 #pragma once
 // Standard input, output and error as the door was started with them.
+#include <vector>
+
 namespace alms {
 
 struct StandardDescriptors {
@@ -11,5 +13,9 @@ struct StandardDescriptors {
 // sysop's terminal, a file) takes a standard number and is then taken for
 // the caller's line. Call first thing in main.
 StandardDescriptors holdStandardDescriptors();
+
+// The descriptors above 2 that the door was started with (read from
+// /proc/self/fd): a BBS hands the caller's line over as one of them.
+std::vector<int> inheritedDescriptors();
 
 }  // namespace alms

@@ -64,8 +64,8 @@ TEST(DoorStartup, DropFileOfNoKnownTypePrintsTheConfigurationError) {
   const std::string dir = makeWorkDir("unknowntype", false);
   writeFile(dir + "/BAD.CFG", "C:\\BBS\\CALLER.XYZ\r\nTest BBS\r\nDana\r\nReyes\r\n");
   DoorProcess door({dir, {"BAD.CFG"}, {}, CallerWiring::none});
-  ASSERT_TRUE(
-      door.waitForConsoleText("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"));
+  ASSERT_TRUE(door.waitForConsoleText(
+      "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS"));
   const std::string screen = door.console().screenText();
   EXPECT_NE(screen.find("Configuration error!  You must specify the path to one of the following:"),
             std::string::npos);

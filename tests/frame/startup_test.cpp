@@ -372,7 +372,8 @@ TEST_F(StartupTest, UnknownDropFileTypeShowsTheThreeLines) {
   EXPECT_TRUE(
       screenShows("Configuration error!  You must specify the path to one of the following:"));
   EXPECT_TRUE(screenShows("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
-  EXPECT_TRUE(screenShows("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS or TRIBBS.SYS"));
+  EXPECT_TRUE(
+      screenShows("DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS"));
   EXPECT_FALSE(fw.serial.isOpen() && !opens.empty());
 }
 

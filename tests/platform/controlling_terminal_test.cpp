@@ -1,13 +1,17 @@
 // The sysop's terminal is never the caller's line: a door started on the
 // caller's pty or serial line (its controlling terminal) runs headless.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/standard_descriptors.h"
 #include "platform/terminal_view.h"
 
 namespace alms {
@@ -44,6 +48,11 @@ int inSessionOf(const Pty& own, const Pty& other) {
     if (dynamic_cast<HeadlessTerminal*>(openSysopTerminal(onOwn).get()) == nullptr) failed |= 16;
     if (dynamic_cast<HeadlessTerminal*>(openSysopTerminal(own.slave).get()) == nullptr)
       failed |= 32;
+    // A DOOR32.SYS serial handle: the caller's line is only among the
+    // descriptors the BBS left open.
+    CallerEndpoints handed;
+    handed.fds = inheritedDescriptors();
+    if (dynamic_cast<HeadlessTerminal*>(openSysopTerminal(handed).get()) == nullptr) failed |= 64;
     _exit(failed);
   }
   int status = 0;
@@ -56,6 +65,17 @@ TEST(ControllingTerminal, CallerOnTheControllingTerminalMeansNoSysopView) {
   ASSERT_FALSE(own.path.empty());
   ASSERT_FALSE(other.path.empty());
   EXPECT_EQ(inSessionOf(own, other), 0);
+}
+
+TEST(InheritedDescriptors, ListsOpenDescriptorsAboveTheStandardOnes) {
+  const int fd = open("/dev/null", O_RDONLY);
+  ASSERT_GT(fd, 2);
+  std::vector<int> fds = inheritedDescriptors();
+  EXPECT_NE(std::find(fds.begin(), fds.end(), fd), fds.end());
+  for (int listed : fds) EXPECT_GT(listed, 2);
+  close(fd);
+  fds = inheritedDescriptors();
+  EXPECT_EQ(std::find(fds.begin(), fds.end(), fd), fds.end());
 }
 
 TEST(ControllingTerminal, NoneOutsideASession) {
