@@ -46,18 +46,7 @@ constexpr const char* kDiskName = "/door32.sys";
 
 class Door32Telnet : public ::testing::Test {
  protected:
-  bool expect(const std::string& text) {
-    size_t found = std::string::npos;
-    const bool ok = door_->waitFor(
-        [&] {
-          caller_.pump();
-          found = caller_.received().find(text, offset_);
-          return found != std::string::npos;
-        },
-        15s);
-    if (ok) offset_ = found + text.size();
-    return ok;
-  }
+  bool expect(const std::string& text) { return caller_.expect(*door_, text); }
   void answer(const std::string& prompt, const std::string& keys) {
     ASSERT_TRUE(expect(prompt)) << "waiting for: " << prompt;
     caller_.type(keys);
@@ -65,7 +54,6 @@ class Door32Telnet : public ::testing::Test {
 
   SocketCaller caller_;
   std::unique_ptr<DoorProcess> door_;
-  size_t offset_ = 0;
 };
 
 TEST_F(Door32Telnet, CallerOnTheHandedSocketMakesAPledge) {

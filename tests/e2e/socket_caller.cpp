@@ -1,5 +1,7 @@
 #include "socket_caller.h"
 
+#include "door_process.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -84,6 +86,26 @@ bool SocketCaller::pump() {
 bool SocketCaller::trySend(std::string_view bytes) {
   if (fd_ < 0) return false;
   return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0;
+}
+
+void SocketCaller::flood(std::string_view bytes) {
+  while (trySend(bytes)) {
+  }
+  pump();
+}
+
+bool SocketCaller::expect(DoorProcess& door, const std::string& text,
+                          std::chrono::milliseconds limit) {
+  size_t found = std::string::npos;
+  const bool ok = door.waitFor(
+      [&] {
+        pump();
+        found = received_.find(text, matched_);
+        return found != std::string::npos;
+      },
+      limit);
+  if (ok) matched_ = found + text.size();
+  return ok;
 }
 
 void SocketCaller::type(std::string_view bytes) {

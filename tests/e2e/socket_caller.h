@@ -2,10 +2,13 @@
 // A caller on a loopback TCP connection, as a telnet BBS hands one to a door:
 // the door inherits the accepted socket (ALMS_COM1=telnet:N or fd:N), the
 // test holds the client's end.
+#include <chrono>
 #include <string>
 #include <string_view>
 
 namespace alms::e2e {
+
+class DoorProcess;
 
 class SocketCaller {
  public:
@@ -29,13 +32,23 @@ class SocketCaller {
   // Sends without waiting; false when the socket takes nothing now.
   bool trySend(std::string_view bytes);
   void type(std::string_view bytes);
+  // Sends as much of the bytes as the socket takes now, then reads what
+  // waits: a caller who keeps typing without end.
+  void flood(std::string_view bytes);
   void hangUp();
+
+  // Waits, keeping the door's terminals pumped, until the door has sent the
+  // text after everything matched so far (prompts that repeat on several
+  // pages are told apart by order).
+  bool expect(DoorProcess& door, const std::string& text,
+              std::chrono::milliseconds limit = std::chrono::seconds(15));
 
  private:
   int fd_ = -1;
   int doorFd_ = -1;
   std::string received_;
   size_t answered_ = 0;
+  size_t matched_ = 0;  // the end of the last text expect found
   bool closed_ = false;
 };
 

@@ -28,18 +28,7 @@ class SocketPledge : public ::testing::Test {
                 CallerWiring::none});
   }
   // Waits for the text after everything matched so far.
-  bool expect(const std::string& text) {
-    size_t found = std::string::npos;
-    const bool ok = door_->waitFor(
-        [&] {
-          caller_.pump();
-          found = caller_.received().find(text, offset_);
-          return found != std::string::npos;
-        },
-        15s);
-    if (ok) offset_ = found + text.size();
-    return ok;
-  }
+  bool expect(const std::string& text) { return caller_.expect(*door_, text); }
   void answer(const std::string& prompt, const std::string& keys) {
     ASSERT_TRUE(expect(prompt)) << "waiting for: " << prompt;
     caller_.type(keys);
@@ -48,7 +37,6 @@ class SocketPledge : public ::testing::Test {
   SocketCaller caller_;
   std::string dir_;
   std::unique_ptr<DoorProcess> door_;
-  size_t offset_ = 0;
 };
 
 TEST_F(SocketPledge, CheckPledgeOverTelnetWithNoDelayOnTheSocket) {

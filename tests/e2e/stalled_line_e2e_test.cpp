@@ -150,21 +150,16 @@ TEST(CallerNeverStopsSending, GetsTheTitleAfterTheAnsiCheckAndEndsOnSigterm) {
   // NUL bytes: no prompt takes them as an answer, so the door stays on the
   // title page while they keep coming.
   const std::string flood(64 * 1024, '\0');
-  const auto keepSending = [&] {
-    while (caller.trySend(flood)) {
-    }
-    caller.pump();
-  };
   EXPECT_TRUE(door.waitFor(
       [&] {
-        keepSending();
+        caller.flood(flood);
         return caller.received().find("Version 2.0") != std::string::npos;
       },
       10s));
   kill(door.pid(), SIGTERM);
   EXPECT_TRUE(door.waitFor(
       [&] {
-        keepSending();
+        caller.flood(flood);
         return door.waitExit(0ms) == 0;
       },
       10s));

@@ -165,21 +165,16 @@ TEST(Utf8Caller, AFloodOfMalformedBytesHoldsNothingUp) {
                     CallerWiring::none});
   caller.releaseDoorEnd();
   const std::string flood(64 * 1024, '\x80');
-  const auto keepSending = [&] {
-    while (caller.trySend(flood)) {
-    }
-    caller.pump();
-  };
   EXPECT_TRUE(door.waitFor(
       [&] {
-        keepSending();
+        caller.flood(flood);
         return caller.received().find("Version 2.0") != std::string::npos;
       },
       10s));
   kill(door.pid(), SIGTERM);
   EXPECT_TRUE(door.waitFor(
       [&] {
-        keepSending();
+        caller.flood(flood);
         return door.waitExit(0ms) == 0;
       },
       10s));
